@@ -1,0 +1,23 @@
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+// Every test program runs headless and inside a throw-away home, so that nothing a test does can
+// reach the real user's settings, data or autostart folder.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home(QDir::tempPath() + "/korvalen-test-XXXXXX");
+    for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"}) {
+        const QString path = home.path() + "/" + var;
+        QDir().mkpath(path);
+        qputenv(var, (var == std::string_view("HOME") ? home.path() : path).toLocal8Bit());
+    }
+    qputenv("KORVALEN_PLATFORM", "sim");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
+}
