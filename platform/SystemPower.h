@@ -1,0 +1,7 @@
+#pragma once
+// Placeholder interface: the task that first needs this service declares what it offers.
+
+class SystemPower {
+public:
+    virtual ~SystemPower() = default;
+};
