@@ -6,6 +6,8 @@
 #include "platform/linux/LinuxSystemPower.h"
 #include "platform/linux/LinuxUserNotificationService.h"
 #include "platform/linux/LinuxWiFiService.h"
+#include "platform/linux/ProcStatHostStatistics.h"
+#include "platform/linux/SysfsPowerSourceService.h"
 
 std::unique_ptr<Platform> LinuxPlatform::create() {
     auto platform = std::make_unique<Platform>();
@@ -14,5 +16,9 @@ std::unique_ptr<Platform> LinuxPlatform::create() {
     platform->bluetooth = std::make_unique<LinuxBluetoothService>();
     platform->notifications = std::make_unique<LinuxUserNotificationService>();
     platform->systemPower = std::make_unique<LinuxSystemPower>();
+    platform->powerSources =
+        std::make_unique<SysfsPowerSourceService>(qEnvironmentVariable("KORVALEN_SYSFS_ROOT", "/"));
+    platform->hostStatistics =
+        std::make_unique<ProcStatHostStatistics>(qEnvironmentVariable("KORVALEN_PROC_ROOT", "/"));
     return platform;
 }
