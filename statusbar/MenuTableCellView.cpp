@@ -1,0 +1,87 @@
+#include "statusbar/MenuTableCellView.h"
+
+#include "foundation/AnimationGroup.h"
+
+#include <QColor>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPalette>
+
+namespace {
+constexpr int iconSize = 22;
+const QColor paletteMenuTitle(116, 114, 128);
+const QColor paletteBlue(21, 126, 251);
+} // namespace
+
+MenuTableCellView::MenuTableCellView(QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("MenuTableCellView"));
+    setFixedHeight(rowHeight);
+
+    m_layer = new QWidget(this);
+    m_layer->setObjectName(QStringLiteral("layer"));
+
+    m_selectionView = new QWidget(m_layer);
+    m_selectionView->setObjectName(QStringLiteral("selectionView"));
+    m_selectionView->setStyleSheet(
+        QStringLiteral("#selectionView { background: %1; border-radius: 8px; }").arg(paletteBlue.name()));
+    m_selectionView->hide();
+
+    auto* row = new QHBoxLayout(m_layer);
+    row->setContentsMargins(14, 0, 12, 0);
+    row->setSpacing(10);
+    m_menuIcon = new QLabel(m_layer);
+    m_menuIcon->setObjectName(QStringLiteral("menuIcon"));
+    m_menuIcon->setFixedSize(iconSize, iconSize);
+    m_menuTitle = new QLabel(m_layer);
+    m_menuTitle->setObjectName(QStringLiteral("menuTitle"));
+    QFont font = m_menuTitle->font();
+    font.setPointSizeF(font.pointSizeF() + 1);
+    font.setWeight(QFont::DemiBold);
+    m_menuTitle->setFont(font);
+    row->addWidget(m_menuIcon);
+    row->addWidget(m_menuTitle, 1);
+    applyLook(false);
+}
+
+int MenuTableCellView::layerX(bool selected) const {
+    return selected ? static_cast<int>(leadingConstraintConstant) : 0;
+}
+
+void MenuTableCellView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Wide enough for the title at either place of the layer.
+    const int width = qMax(0, this->width() - static_cast<int>(leadingConstraintConstant) - 8);
+    m_layer->resize(width, height() - 6);
+    m_layer->move(m_layer->x(), 3);
+    m_selectionView->setGeometry(m_layer->rect());
+}
+
+bool MenuTableCellView::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // Entering a table (or a window) puts the layer where the last set look has it.
+    if (event->type() == QEvent::ParentChange)
+        m_layer->move(layerX(isFirstMenuItem), m_layer->y());
+    return handled;
+}
+
+void MenuTableCellView::applyLook(bool flag) {
+    const QIcon& icon = flag ? selectedImage : image;
+    m_menuIcon->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(iconSize, iconSize));
+    m_selectionView->setVisible(flag);
+    QPalette palette = m_menuTitle->palette();
+    palette.setColor(QPalette::WindowText, flag ? QColor(Qt::white) : paletteMenuTitle);
+    m_menuTitle->setPalette(palette);
+}
+
+void MenuTableCellView::setSelected(bool flag) {
+    applyLook(flag);
+    isFirstMenuItem = flag;
+    m_layer->move(layerX(flag), m_layer->y());
+}
+
+void MenuTableCellView::animateSelection(bool flag, AnimationGroup& group) {
+    applyLook(flag);
+    group.animate(m_layer, "pos", QPoint(layerX(flag), m_layer->y()));
+}

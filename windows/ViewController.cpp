@@ -1,0 +1,21 @@
+#include "windows/ViewController.h"
+
+#include <QShowEvent>
+
+ViewController::ViewController(QWidget* parent)
+    : QWidget(parent) {}
+
+void ViewController::loadViewIfNeeded() {
+    if (m_isViewLoaded)
+        return;
+    m_isViewLoaded = true;
+    viewDidLoad();
+}
+
+void ViewController::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    loadViewIfNeeded();
+    viewWillAppear();
+}

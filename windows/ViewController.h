@@ -1,0 +1,28 @@
+#pragma once
+// Base of the main window's pages and containers: a widget with a load step run once before it is
+// first used, an appear step each time it is shown, and the two hooks a page controller calls
+// around each slide.
+
+#include <QWidget>
+
+class ViewController : public QWidget {
+    Q_OBJECT
+public:
+    explicit ViewController(QWidget* parent = nullptr);
+
+    // Runs viewDidLoad the first time it is called.
+    void loadViewIfNeeded();
+    bool isViewLoaded() const { return m_isViewLoaded; }
+
+    // Called on the incoming page as its slide starts and once it has finished.
+    virtual void startAnimation() {}
+    virtual void completeAnimation() {}
+
+protected:
+    virtual void viewDidLoad() {}
+    virtual void viewWillAppear() {}
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_isViewLoaded = false;
+};

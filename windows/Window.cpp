@@ -1,0 +1,4 @@
+#include "windows/Window.h"
+
+Window::Window(QWidget* parent)
+    : QMainWindow(parent) {}
