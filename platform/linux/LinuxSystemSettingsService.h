@@ -1,0 +1,29 @@
+#pragma once
+// Opens the running desktop's own settings pages with fixed commands (no shell involved).
+
+#include "platform/SystemSettingsService.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class LinuxSystemSettingsService : public SystemSettingsService {
+public:
+    struct Command {
+        QString program;
+        QStringList arguments;
+        bool operator==(const Command&) const = default;
+    };
+
+    // `currentDesktop` is XDG_CURRENT_DESKTOP's form: names separated by ':'.
+    explicit LinuxSystemSettingsService(QString currentDesktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+
+    bool openPowerSettings() override;
+
+    // The commands that open the power settings of these desktops, most preferred first.
+    static std::vector<Command> powerSettingsCommands(const QString& currentDesktop);
+
+private:
+    QString m_desktop;
+};
