@@ -13,4 +13,6 @@ Clock& Clock::shared() {
     return c ? *c : SystemClock::instance();
 }
 
-void Clock::setShared(Clock* clock) { installed.store(clock); }
+void Clock::setShared(Clock* clock) {
+    installed.store(clock);
+}

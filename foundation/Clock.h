@@ -7,7 +7,6 @@
 
 #include <QDateTime>
 #include <QTimeZone>
-
 #include <memory>
 
 class Clock {
@@ -17,8 +16,8 @@ public:
     virtual QDateTime now() const = 0;
     virtual QTimeZone timeZone() const = 0;
     // Timers fire on the main thread (SystemClock) or inside ManualClock::advance.
-    [[nodiscard]] virtual std::shared_ptr<Timer> scheduleTimer(double seconds, bool repeats, TimerAction action,
-                                                               QVariant userInfo = {}) = 0;
+    [[nodiscard]] virtual std::shared_ptr<Timer>
+    scheduleTimer(double seconds, bool repeats, TimerAction action, QVariant userInfo = {}) = 0;
     // A one-shot job that the clock keeps alive until it has run.
     virtual void after(double seconds, DispatchWork work) = 0;
 

@@ -1,7 +1,6 @@
 #include "foundation/ConcurrentQueue.h"
 
 #include <QtGlobal>
-
 #include <exception>
 #include <future>
 
@@ -23,12 +22,22 @@ ConcurrentQueue::ConcurrentQueue(QString label, int threads)
         m_threads.emplace_back([this] { worker(); });
 }
 
-ConcurrentQueue::~ConcurrentQueue() { shutdown(); }
+ConcurrentQueue::~ConcurrentQueue() {
+    shutdown();
+}
 
-void ConcurrentQueue::async(DispatchWork work) { submit(std::move(work), false); }
-void ConcurrentQueue::asyncBarrier(DispatchWork work) { submit(std::move(work), true); }
-void ConcurrentQueue::sync(DispatchWork work) { submitAndWait(std::move(work), false); }
-void ConcurrentQueue::syncBarrier(DispatchWork work) { submitAndWait(std::move(work), true); }
+void ConcurrentQueue::async(DispatchWork work) {
+    submit(std::move(work), false);
+}
+void ConcurrentQueue::asyncBarrier(DispatchWork work) {
+    submit(std::move(work), true);
+}
+void ConcurrentQueue::sync(DispatchWork work) {
+    submitAndWait(std::move(work), false);
+}
+void ConcurrentQueue::syncBarrier(DispatchWork work) {
+    submitAndWait(std::move(work), true);
+}
 
 void ConcurrentQueue::submit(DispatchWork work, bool barrier) {
     std::lock_guard lock(m_mutex);

@@ -5,7 +5,6 @@
 #include "foundation/DispatchQueue.h"
 
 #include <QString>
-
 #include <condition_variable>
 #include <deque>
 #include <mutex>

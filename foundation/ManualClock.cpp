@@ -5,7 +5,8 @@
 
 class ManualClock::ManualTimer : public Timer {
 public:
-    ManualTimer(double seconds, bool repeats, TimerAction action, QVariant userInfo, qint64 fireMs, quint64 seq)
+    ManualTimer(double seconds, bool repeats, TimerAction action, QVariant userInfo, qint64 fireMs,
+                quint64 seq)
         : Timer(seconds, repeats, std::move(userInfo))
         , action(std::move(action))
         , fireMs(fireMs)

@@ -5,7 +5,8 @@ NotificationCenter& NotificationCenter::defaultCenter() {
     return *center;
 }
 
-void NotificationCenter::addObserver(const void* owner, const QString& name, Handler handler, const void* sender) {
+void NotificationCenter::addObserver(const void* owner, const QString& name, Handler handler,
+                                     const void* sender) {
     std::lock_guard lock(m_mutex);
     m_entries.push_back(std::make_shared<Entry>(Entry{owner, name, sender, std::move(handler)}));
 }

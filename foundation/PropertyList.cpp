@@ -3,11 +3,9 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QTimeZone>
-
-#include <plist/plist.h>
-
 #include <cstdlib>
 #include <memory>
+#include <plist/plist.h>
 
 namespace {
 
@@ -55,7 +53,8 @@ QVariant toVariant(plist_t node) {
     case PLIST_DATE: {
         int32_t sec = 0, usec = 0;
         plist_get_date_val(node, &sec, &usec);
-        return QDateTime::fromMSecsSinceEpoch((kReferenceEpochSeconds + sec) * 1000 + usec / 1000, QTimeZone::utc());
+        return QDateTime::fromMSecsSinceEpoch((kReferenceEpochSeconds + sec) * 1000 + usec / 1000,
+                                              QTimeZone::utc());
     }
     case PLIST_ARRAY: {
         QVariantList list;

@@ -1,7 +1,6 @@
 #include "foundation/SerialQueue.h"
 
 #include <QtGlobal>
-
 #include <exception>
 #include <future>
 
@@ -23,9 +22,13 @@ SerialQueue::SerialQueue(QString label)
     : m_label(std::move(label))
     , m_thread([this] { run(); }) {}
 
-SerialQueue::~SerialQueue() { shutdown(); }
+SerialQueue::~SerialQueue() {
+    shutdown();
+}
 
-bool SerialQueue::isCurrent() const { return currentQueue == this; }
+bool SerialQueue::isCurrent() const {
+    return currentQueue == this;
+}
 
 void SerialQueue::async(DispatchWork work) {
     {

@@ -6,7 +6,6 @@
 #include "foundation/DispatchQueue.h"
 
 #include <QString>
-
 #include <condition_variable>
 #include <deque>
 #include <mutex>

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
-
 #include <cmath>
 #include <mutex>
 
@@ -63,7 +62,8 @@ public:
         if (MainQueue::isMainThread())
             delete timer.data();
         else
-            QMetaObject::invokeMethod(timer, [timer] { delete timer.data(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                timer, [timer] { delete timer.data(); }, Qt::QueuedConnection);
     }
 
     bool isValid() const override { return m_valid; }
@@ -91,9 +91,13 @@ SystemClock& SystemClock::instance() {
     return clock;
 }
 
-QDateTime SystemClock::now() const { return QDateTime::currentDateTimeUtc(); }
+QDateTime SystemClock::now() const {
+    return QDateTime::currentDateTimeUtc();
+}
 
-QTimeZone SystemClock::timeZone() const { return QTimeZone::systemTimeZone(); }
+QTimeZone SystemClock::timeZone() const {
+    return QTimeZone::systemTimeZone();
+}
 
 std::shared_ptr<Timer> SystemClock::scheduleTimer(double seconds, bool repeats, TimerAction action,
                                                   QVariant userInfo) {

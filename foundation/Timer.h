@@ -4,7 +4,6 @@
 // is gone.
 
 #include <QVariant>
-
 #include <functional>
 
 class Timer {

@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariantMap>
-
 #include <functional>
 #include <mutex>
 #include <vector>

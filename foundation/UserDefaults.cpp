@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -145,9 +144,15 @@ T UserDefaults::typed(const QString& key, std::optional<T> (*convert)(const QVar
     return empty;
 }
 
-bool UserDefaults::boolForKey(const QString& key) const { return typed<bool>(key, &toBool, false); }
-qint64 UserDefaults::integerForKey(const QString& key) const { return typed<qint64>(key, &toInteger, 0); }
-double UserDefaults::doubleForKey(const QString& key) const { return typed<double>(key, &toDouble, 0.0); }
+bool UserDefaults::boolForKey(const QString& key) const {
+    return typed<bool>(key, &toBool, false);
+}
+qint64 UserDefaults::integerForKey(const QString& key) const {
+    return typed<qint64>(key, &toInteger, 0);
+}
+double UserDefaults::doubleForKey(const QString& key) const {
+    return typed<double>(key, &toDouble, 0.0);
+}
 float UserDefaults::floatForKey(const QString& key) const {
     return static_cast<float>(typed<double>(key, &toDouble, 0.0));
 }

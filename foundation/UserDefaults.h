@@ -7,7 +7,6 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
-
 #include <functional>
 #include <map>
 #include <mutex>

@@ -2,7 +2,6 @@
 // The kernel's cumulative processor ticks, summed over all processors.
 
 #include <QtGlobal>
-
 #include <optional>
 
 class HostStatistics {

@@ -19,7 +19,6 @@
 #include "platform/sim/SimPlatform.h"
 
 #include <QProcessEnvironment>
-
 #include <atomic>
 
 namespace {
@@ -56,6 +55,10 @@ Platform& Platform::shared() {
     return *p;
 }
 
-void Platform::setShared(Platform* platform) { installed.store(platform); }
+void Platform::setShared(Platform* platform) {
+    installed.store(platform);
+}
 
-bool Platform::hasShared() { return installed.load() != nullptr; }
+bool Platform::hasShared() {
+    return installed.load() != nullptr;
+}

@@ -6,7 +6,6 @@
 
 #include <QObject>
 #include <QVariantMap>
-
 #include <optional>
 
 class PowerSourceService : public QObject {

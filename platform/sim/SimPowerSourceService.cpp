@@ -97,7 +97,9 @@ void SimPowerSourceService::failReads(int count) {
     m_failures = count;
 }
 
-void SimPowerSourceService::fireChange() { emit powerSourcesChanged(); }
+void SimPowerSourceService::fireChange() {
+    emit powerSourcesChanged();
+}
 
 bool SimPowerSourceService::notificationsStarted() const {
     std::lock_guard lock(m_mutex);

@@ -1,10 +1,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 // Every test program runs headless and inside a throw-away home, so that nothing a test does can
 // reach the real user's settings, data or autostart folder.

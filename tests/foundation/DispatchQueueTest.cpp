@@ -1,0 +1,168 @@
+#include "foundation/ConcurrentQueue.h"
+#include "foundation/MainQueue.h"
+#include "foundation/QueueManager.h"
+#include "foundation/SerialQueue.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace {
+
+TEST(SerialQueue, AsyncAndSyncRunInSubmissionOrderOneAtATime) {
+    SerialQueue queue("test.serial");
+    std::vector<int> order;
+    std::atomic<int> inside{0};
+    std::atomic<bool> overlapped{false};
+    auto job = [&](int n) {
+        return [&, n] {
+            if (++inside > 1)
+                overlapped = true;
+            std::this_thread::yield();
+            order.push_back(n);
+            --inside;
+        };
+    };
+    for (int i = 0; i < 50; ++i) {
+        if (i % 7 == 0)
+            queue.sync(job(i));
+        else
+            queue.async(job(i));
+    }
+    queue.sync([] {});
+    ASSERT_EQ(order.size(), 50u);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(order[i], i);
+    EXPECT_FALSE(overlapped.load());
+}
+
+TEST(SerialQueue, SyncFromItsOwnQueueRunsInline) {
+    SerialQueue queue("test.reentrant");
+    std::vector<int> order;
+    queue.sync([&] {
+        order.push_back(1);
+        queue.sync([&] { order.push_back(2); });
+        order.push_back(3);
+    });
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(SerialQueue, ThrowingJobDoesNotKillTheWorker) {
+    SerialQueue queue("test.throw");
+    queue.async([] { throw std::runtime_error("boom"); });
+    bool ran = false;
+    queue.sync([&] { ran = true; });
+    EXPECT_TRUE(ran);
+}
+
+TEST(SerialQueue, ShutdownDrainsPendingJobs) {
+    int count = 0;
+    {
+        SerialQueue queue("test.drain");
+        for (int i = 0; i < 100; ++i)
+            queue.async([&] { ++count; });
+        queue.shutdown();
+        EXPECT_EQ(count, 100);
+        queue.async([&] { ++count; }); // after shutdown: inline
+        EXPECT_EQ(count, 101);
+    }
+}
+
+TEST(ConcurrentQueue, BarrierExcludesReadersAndKeepsOrder) {
+    ConcurrentQueue queue("test.rw", 4);
+    std::atomic<int> readers{0};
+    std::atomic<bool> barrierSawReader{false};
+    std::atomic<bool> readerSawBarrier{false};
+    std::atomic<bool> inBarrier{false};
+    std::mutex m;
+    std::vector<int> seenValue;
+    int value = 0;
+    for (int round = 0; round < 20; ++round) {
+        for (int r = 0; r < 4; ++r) {
+            queue.async([&, round] {
+                ++readers;
+                if (inBarrier)
+                    readerSawBarrier = true;
+                std::lock_guard lock(m);
+                // Every reader of a round sees that round's write and no later one.
+                seenValue.push_back(value - round);
+                --readers;
+            });
+        }
+        queue.asyncBarrier([&] {
+            inBarrier = true;
+            if (readers.load() != 0)
+                barrierSawReader = true;
+            ++value;
+            inBarrier = false;
+        });
+    }
+    queue.syncBarrier([] {});
+    EXPECT_FALSE(barrierSawReader.load());
+    EXPECT_FALSE(readerSawBarrier.load());
+    ASSERT_EQ(seenValue.size(), 80u);
+    for (int v : seenValue)
+        EXPECT_EQ(v, 0);
+}
+
+TEST(ConcurrentQueue, ReadersOverlap) {
+    ConcurrentQueue queue("test.overlap", 4);
+    std::atomic<int> arrived{0};
+    // Two readers that each wait for the other can only finish if they run side by side.
+    auto reader = [&] {
+        ++arrived;
+        QElapsedTimer t;
+        t.start();
+        while (arrived.load() < 2 && t.elapsed() < 5000)
+            std::this_thread::yield();
+    };
+    queue.async(reader);
+    queue.sync(reader);
+    EXPECT_EQ(arrived.load(), 2);
+}
+
+TEST(MainQueue, JobsRunInTheEventLoopInOrder) {
+    std::vector<int> order;
+    std::thread other([&] {
+        MainQueue::shared().async([&] { order.push_back(1); });
+        MainQueue::shared().async([&] { order.push_back(2); });
+    });
+    other.join();
+    EXPECT_TRUE(order.empty()) << "nothing runs before the event loop turns";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+TEST(MainQueue, SyncFromAnotherThreadWaitsForTheMainThread) {
+    std::atomic<bool> ranOnMain{false};
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        MainQueue::shared().sync([&] { ranOnMain = MainQueue::isMainThread(); });
+        done = true;
+    });
+    QElapsedTimer t;
+    t.start();
+    while (!done && t.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    other.join();
+    EXPECT_TRUE(ranOnMain.load());
+}
+
+TEST(QueueManager, DatabaseSyncWaitsForEarlierAsyncJobs) {
+    QueueManager queues;
+    EXPECT_EQ(queues.databaseDispatchQueue().label(), "com.korvalen.databaseQueue");
+    std::vector<int> order;
+    for (int i = 0; i < 10; ++i)
+        queues.databaseAsync([&, i] { order.push_back(i); });
+    queues.databaseSync([&] { order.push_back(99); });
+    ASSERT_EQ(order.size(), 11u);
+    EXPECT_EQ(order.back(), 99);
+    queues.shutdown();
+}
+
+} // namespace
