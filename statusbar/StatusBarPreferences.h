@@ -3,10 +3,10 @@
 // menu-bar settings apply; tells the status item when the state or a shown reading changed.
 
 #include <QString>
-
 #include <functional>
 #include <optional>
 
+class BatteryService;
 class NotificationCenter;
 class PreferencesManager;
 
@@ -20,9 +20,9 @@ public:
         std::optional<double> percent;
         std::optional<bool> isExternalChargeCapable;
         std::optional<bool> isFullyCharged;
-        std::optional<qint64> amperage; // mA
-        std::optional<qint64> voltage;  // mV
-        std::optional<double> power;    // W
+        std::optional<qint64> amperage;    // mA
+        std::optional<qint64> voltage;     // mV
+        std::optional<double> power;       // W
         std::optional<double> temperature; // °C
         QString timeRemaining;
     };
@@ -30,6 +30,8 @@ public:
     using ReadingSource = std::function<std::optional<Reading>()>;
 
     static StatusBarPreferences& shared();
+    // The present values of a battery reader.
+    static Reading readingOf(const BatteryService& battery);
 
     StatusBarPreferences(PreferencesManager& pref, ReadingSource source, NotificationCenter& center);
     ~StatusBarPreferences();
