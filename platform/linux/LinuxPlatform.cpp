@@ -2,12 +2,14 @@
 
 #include "platform/HostStatistics.h"
 #include "platform/PowerSourceService.h"
+#include "platform/linux/LinuxApplicationService.h"
 #include "platform/linux/LinuxBluetoothService.h"
 #include "platform/linux/LinuxSystemPower.h"
 #include "platform/linux/LinuxUserNotificationService.h"
 #include "platform/linux/LinuxWiFiService.h"
 #include "platform/linux/ProcStatHostStatistics.h"
 #include "platform/linux/SysfsPowerSourceService.h"
+#include "platform/linux/XdgAutostartLoginItemService.h"
 
 std::unique_ptr<Platform> LinuxPlatform::create() {
     auto platform = std::make_unique<Platform>();
@@ -20,5 +22,7 @@ std::unique_ptr<Platform> LinuxPlatform::create() {
         std::make_unique<SysfsPowerSourceService>(qEnvironmentVariable("KORVALEN_SYSFS_ROOT", "/"));
     platform->hostStatistics =
         std::make_unique<ProcStatHostStatistics>(qEnvironmentVariable("KORVALEN_PROC_ROOT", "/"));
+    platform->loginItem = std::make_unique<XdgAutostartLoginItemService>();
+    platform->application = std::make_unique<LinuxApplicationService>();
     return platform;
 }

@@ -1,7 +1,9 @@
 #include "platform/sim/SimPlatform.h"
 
+#include "platform/sim/SimApplicationService.h"
 #include "platform/sim/SimBluetoothService.h"
 #include "platform/sim/SimHostStatistics.h"
+#include "platform/sim/SimLoginItemService.h"
 #include "platform/sim/SimPowerSourceService.h"
 #include "platform/sim/SimSystemPower.h"
 #include "platform/sim/SimUserNotificationService.h"
@@ -16,5 +18,7 @@ std::unique_ptr<Platform> SimPlatform::create() {
     platform->bluetooth = std::make_unique<SimBluetoothService>();
     platform->notifications = std::make_unique<SimUserNotificationService>();
     platform->systemPower = std::make_unique<SimSystemPower>();
+    platform->loginItem = std::make_unique<SimLoginItemService>();
+    platform->application = std::make_unique<SimApplicationService>();
     return platform;
 }
