@@ -2,12 +2,20 @@
 
 #include "platform/HostStatistics.h"
 #include "platform/PowerSourceService.h"
+#include "platform/linux/LinuxBluetoothService.h"
+#include "platform/linux/LinuxSystemPower.h"
+#include "platform/linux/LinuxUserNotificationService.h"
+#include "platform/linux/LinuxWiFiService.h"
 #include "platform/linux/ProcStatHostStatistics.h"
 #include "platform/linux/SysfsPowerSourceService.h"
 
 std::unique_ptr<Platform> LinuxPlatform::create() {
     auto platform = std::make_unique<Platform>();
     platform->kind = Platform::Kind::Linux;
+    platform->wifi = std::make_unique<LinuxWiFiService>();
+    platform->bluetooth = std::make_unique<LinuxBluetoothService>();
+    platform->notifications = std::make_unique<LinuxUserNotificationService>();
+    platform->systemPower = std::make_unique<LinuxSystemPower>();
     platform->powerSources =
         std::make_unique<SysfsPowerSourceService>(qEnvironmentVariable("KORVALEN_SYSFS_ROOT", "/"));
     platform->hostStatistics =

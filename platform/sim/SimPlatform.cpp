@@ -1,12 +1,20 @@
 #include "platform/sim/SimPlatform.h"
 
+#include "platform/sim/SimBluetoothService.h"
 #include "platform/sim/SimHostStatistics.h"
 #include "platform/sim/SimPowerSourceService.h"
+#include "platform/sim/SimSystemPower.h"
+#include "platform/sim/SimUserNotificationService.h"
+#include "platform/sim/SimWiFiService.h"
 
 std::unique_ptr<Platform> SimPlatform::create() {
     auto platform = std::make_unique<Platform>();
     platform->kind = Platform::Kind::Sim;
     platform->powerSources = std::make_unique<SimPowerSourceService>();
     platform->hostStatistics = std::make_unique<SimHostStatistics>();
+    platform->wifi = std::make_unique<SimWiFiService>();
+    platform->bluetooth = std::make_unique<SimBluetoothService>();
+    platform->notifications = std::make_unique<SimUserNotificationService>();
+    platform->systemPower = std::make_unique<SimSystemPower>();
     return platform;
 }
