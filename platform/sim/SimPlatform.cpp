@@ -1,9 +1,11 @@
 #include "platform/sim/SimPlatform.h"
 
+#include "platform/sim/SimAccessibilityService.h"
 #include "platform/sim/SimBluetoothService.h"
 #include "platform/sim/SimHostStatistics.h"
 #include "platform/sim/SimPowerSourceService.h"
 #include "platform/sim/SimSystemPower.h"
+#include "platform/sim/SimSystemSettingsService.h"
 #include "platform/sim/SimUserNotificationService.h"
 #include "platform/sim/SimWiFiService.h"
 
@@ -16,5 +18,7 @@ std::unique_ptr<Platform> SimPlatform::create() {
     platform->bluetooth = std::make_unique<SimBluetoothService>();
     platform->notifications = std::make_unique<SimUserNotificationService>();
     platform->systemPower = std::make_unique<SimSystemPower>();
+    platform->systemSettings = std::make_unique<SimSystemSettingsService>();
+    platform->accessibility = std::make_unique<SimAccessibilityService>();
     return platform;
 }
