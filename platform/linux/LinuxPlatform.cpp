@@ -5,6 +5,7 @@
 #include "platform/linux/LinuxApplicationService.h"
 #include "platform/linux/LinuxBluetoothService.h"
 #include "platform/linux/LinuxSystemPower.h"
+#include "platform/linux/LinuxSystemSettingsService.h"
 #include "platform/linux/LinuxUserNotificationService.h"
 #include "platform/linux/LinuxWiFiService.h"
 #include "platform/linux/ProcStatHostStatistics.h"
@@ -18,6 +19,7 @@ std::unique_ptr<Platform> LinuxPlatform::create() {
     platform->bluetooth = std::make_unique<LinuxBluetoothService>();
     platform->notifications = std::make_unique<LinuxUserNotificationService>();
     platform->systemPower = std::make_unique<LinuxSystemPower>();
+    platform->systemSettings = std::make_unique<LinuxSystemSettingsService>();
     platform->powerSources =
         std::make_unique<SysfsPowerSourceService>(qEnvironmentVariable("KORVALEN_SYSFS_ROOT", "/"));
     platform->hostStatistics =

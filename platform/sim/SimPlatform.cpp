@@ -1,11 +1,13 @@
 #include "platform/sim/SimPlatform.h"
 
+#include "platform/sim/SimAccessibilityService.h"
 #include "platform/sim/SimApplicationService.h"
 #include "platform/sim/SimBluetoothService.h"
 #include "platform/sim/SimHostStatistics.h"
 #include "platform/sim/SimLoginItemService.h"
 #include "platform/sim/SimPowerSourceService.h"
 #include "platform/sim/SimSystemPower.h"
+#include "platform/sim/SimSystemSettingsService.h"
 #include "platform/sim/SimUserNotificationService.h"
 #include "platform/sim/SimWiFiService.h"
 
@@ -20,5 +22,7 @@ std::unique_ptr<Platform> SimPlatform::create() {
     platform->systemPower = std::make_unique<SimSystemPower>();
     platform->loginItem = std::make_unique<SimLoginItemService>();
     platform->application = std::make_unique<SimApplicationService>();
+    platform->systemSettings = std::make_unique<SimSystemSettingsService>();
+    platform->accessibility = std::make_unique<SimAccessibilityService>();
     return platform;
 }
