@@ -3,10 +3,12 @@
 #include "platform/HostStatistics.h"
 #include "platform/PowerSourceService.h"
 #include "platform/linux/LinuxBluetoothService.h"
+#include "platform/linux/LinuxProcessStatisticsTool.h"
 #include "platform/linux/LinuxSystemPower.h"
 #include "platform/linux/LinuxUserNotificationService.h"
 #include "platform/linux/LinuxWiFiService.h"
 #include "platform/linux/ProcStatHostStatistics.h"
+#include "platform/linux/ProcWorkspace.h"
 #include "platform/linux/SysfsPowerSourceService.h"
 
 std::unique_ptr<Platform> LinuxPlatform::create() {
@@ -20,5 +22,8 @@ std::unique_ptr<Platform> LinuxPlatform::create() {
         std::make_unique<SysfsPowerSourceService>(qEnvironmentVariable("KORVALEN_SYSFS_ROOT", "/"));
     platform->hostStatistics =
         std::make_unique<ProcStatHostStatistics>(qEnvironmentVariable("KORVALEN_PROC_ROOT", "/"));
+    platform->processStatistics =
+        std::make_unique<LinuxProcessStatisticsTool>(LinuxProcessStatisticsTool::installedToolPath());
+    platform->workspace = std::make_unique<ProcWorkspace>();
     return platform;
 }

@@ -3,9 +3,11 @@
 #include "platform/sim/SimBluetoothService.h"
 #include "platform/sim/SimHostStatistics.h"
 #include "platform/sim/SimPowerSourceService.h"
+#include "platform/sim/SimProcessStatisticsTool.h"
 #include "platform/sim/SimSystemPower.h"
 #include "platform/sim/SimUserNotificationService.h"
 #include "platform/sim/SimWiFiService.h"
+#include "platform/sim/SimWorkspace.h"
 
 std::unique_ptr<Platform> SimPlatform::create() {
     auto platform = std::make_unique<Platform>();
@@ -16,5 +18,7 @@ std::unique_ptr<Platform> SimPlatform::create() {
     platform->bluetooth = std::make_unique<SimBluetoothService>();
     platform->notifications = std::make_unique<SimUserNotificationService>();
     platform->systemPower = std::make_unique<SimSystemPower>();
+    platform->processStatistics = std::make_unique<SimProcessStatisticsTool>();
+    platform->workspace = std::make_unique<SimWorkspace>();
     return platform;
 }
