@@ -6,10 +6,12 @@
 #include "platform/sim/SimHostStatistics.h"
 #include "platform/sim/SimLoginItemService.h"
 #include "platform/sim/SimPowerSourceService.h"
+#include "platform/sim/SimProcessStatisticsTool.h"
 #include "platform/sim/SimSystemPower.h"
 #include "platform/sim/SimSystemSettingsService.h"
 #include "platform/sim/SimUserNotificationService.h"
 #include "platform/sim/SimWiFiService.h"
+#include "platform/sim/SimWorkspace.h"
 
 std::unique_ptr<Platform> SimPlatform::create() {
     auto platform = std::make_unique<Platform>();
@@ -24,5 +26,7 @@ std::unique_ptr<Platform> SimPlatform::create() {
     platform->application = std::make_unique<SimApplicationService>();
     platform->systemSettings = std::make_unique<SimSystemSettingsService>();
     platform->accessibility = std::make_unique<SimAccessibilityService>();
+    platform->processStatistics = std::make_unique<SimProcessStatisticsTool>();
+    platform->workspace = std::make_unique<SimWorkspace>();
     return platform;
 }
