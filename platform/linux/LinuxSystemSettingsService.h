@@ -1,5 +1,7 @@
 #pragma once
-// Opens the running desktop's own settings pages with fixed commands (no shell involved).
+// Opens the running desktop's own settings pages with fixed commands (no shell involved). The
+// Linux desktop has no reduce-transparency setting to read or flip: the service reports it
+// unavailable, so the power-saving switch stays off and hidden.
 
 #include "platform/SystemSettingsService.h"
 
@@ -19,6 +21,9 @@ public:
     explicit LinuxSystemSettingsService(QString currentDesktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
 
     bool openPowerSettings() override;
+    bool hasReduceTransparency() const override { return false; }
+    std::optional<QByteArray> readReduceTransparencyOutput() override { return std::nullopt; }
+    bool toggleReduceTransparency() override { return false; }
 
     // The commands that open the power settings of these desktops, most preferred first.
     static std::vector<Command> powerSettingsCommands(const QString& currentDesktop);

@@ -263,6 +263,14 @@ TEST(BatteryService, AnOlderReadNeverOverwritesANewerOne) {
     EXPECT_EQ(clock.pendingTimers(), 0);
 }
 
+TEST(BatteryService, NoReaderWithoutABattery) {
+    BatteryHarness h;
+    SimPowerSourceService desktop;
+    desktop.setHasBattery(false);
+    EXPECT_EQ(BatteryService::create(desktop, h.preferences, h.center, h.clock, h.queues), nullptr);
+    EXPECT_NE(BatteryService::create(h.source, h.preferences, h.center, h.clock, h.queues), nullptr);
+}
+
 TEST(BatteryService, SharedReaderComesFromThePlatform) {
     // The test platform is the simulated laptop, which has a battery.
     ASSERT_NE(BatteryService::shared(), nullptr);
