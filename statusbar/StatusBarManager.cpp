@@ -6,6 +6,7 @@
 #include "foundation/Clock.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UsageReporter.h"
+#include "platform/ApplicationService.h"
 #include "platform/Platform.h"
 #include "platform/StatusBarService.h"
 #include "platform/SystemSettingsService.h"
@@ -39,19 +40,20 @@ StatusBarManager& StatusBarManager::shared() {
     // Lives until the process ends, like the status area it stands in.
     static StatusBarManager* instance = [] {
         Platform& platform = Platform::shared();
-        return new StatusBarManager(*platform.statusBar, platform.systemSettings.get(),
-                                    PreferencesManager::shared(), StatusBarPreferences::shared(),
-                                    NotificationCenter::defaultCenter(), Clock::shared(),
-                                    *platform.hostStatistics);
+        return new StatusBarManager(*platform.statusBar, platform.application.get(),
+                                    platform.systemSettings.get(), PreferencesManager::shared(),
+                                    StatusBarPreferences::shared(), NotificationCenter::defaultCenter(),
+                                    Clock::shared(), *platform.hostStatistics);
     }();
     return *instance;
 }
 
-StatusBarManager::StatusBarManager(StatusBarService& statusBar, SystemSettingsService* systemSettings,
-                                   PreferencesManager& pref, StatusBarPreferences& preferences,
-                                   NotificationCenter& center, Clock& clock, HostStatistics& hostStatistics,
-                                   qreal devicePixelRatio)
+StatusBarManager::StatusBarManager(StatusBarService& statusBar, ApplicationService* application,
+                                   SystemSettingsService* systemSettings, PreferencesManager& pref,
+                                   StatusBarPreferences& preferences, NotificationCenter& center,
+                                   Clock& clock, HostStatistics& hostStatistics, qreal devicePixelRatio)
     : m_statusBar(statusBar)
+    , m_application(application)
     , m_systemSettings(systemSettings)
     , m_pref(pref)
     , m_center(center)
@@ -138,8 +140,9 @@ void StatusBarManager::removeStatusItems() {
         menu->hide();
         menu->deleteLater();
     }
-    if (m_hooks.setActivationPolicyRegular)
-        m_hooks.setActivationPolicyRegular();
+    // Without an item the application must stay reachable: a taskbar entry.
+    if (m_application)
+        m_application->setActivationPolicy(ApplicationService::ActivationPolicy::Regular);
 }
 
 void StatusBarManager::stateDidChange() {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class ApplicationService;
 class Clock;
 class HostStatistics;
 class NotificationCenter;
@@ -36,17 +37,16 @@ public:
         std::function<void()> showMainWindow;
         std::function<void()> showPreferences;
         std::function<void()> terminate;
-        // Leaves the application reachable (a window, a taskbar entry) while it has no item.
-        std::function<void()> setActivationPolicyRegular;
         std::function<bool()> isFlightMode;
     };
 
     static StatusBarManager& shared();
 
     // `devicePixelRatio` 0 takes the screens' highest, rounded up to a whole number.
-    StatusBarManager(StatusBarService& statusBar, SystemSettingsService* systemSettings,
-                     PreferencesManager& pref, StatusBarPreferences& preferences, NotificationCenter& center,
-                     Clock& clock, HostStatistics& hostStatistics, qreal devicePixelRatio = 0);
+    StatusBarManager(StatusBarService& statusBar, ApplicationService* application,
+                     SystemSettingsService* systemSettings, PreferencesManager& pref,
+                     StatusBarPreferences& preferences, NotificationCenter& center, Clock& clock,
+                     HostStatistics& hostStatistics, qreal devicePixelRatio = 0);
     ~StatusBarManager() override;
 
     void setApplicationHooks(ApplicationHooks hooks) { m_hooks = std::move(hooks); }
@@ -123,6 +123,7 @@ private:
     ImageSet renderSet(bool vertical, bool bolt, std::optional<QColor> color) const;
 
     StatusBarService& m_statusBar;
+    ApplicationService* m_application;
     SystemSettingsService* m_systemSettings;
     PreferencesManager& m_pref;
     NotificationCenter& m_center;

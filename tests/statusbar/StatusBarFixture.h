@@ -8,6 +8,7 @@
 #include "foundation/PropertyList.h"
 #include "foundation/UsageReporter.h"
 #include "foundation/UserDefaults.h"
+#include "platform/sim/SimApplicationService.h"
 #include "platform/sim/SimHostStatistics.h"
 #include "platform/sim/SimStatusBarService.h"
 #include "platform/sim/SimStatusItem.h"
@@ -29,11 +30,11 @@ protected:
         set("isShareAnonymousUsageData", false);
         preferences = std::make_unique<StatusBarPreferences>(
             *pref, [this]() -> std::optional<StatusBarPreferences::Reading> { return reading; }, center);
-        manager = std::make_unique<StatusBarManager>(bar, &systemSettings, *pref, *preferences, center, clock,
-                                                     host, 1.0);
+        application.setActivationPolicy(ApplicationService::ActivationPolicy::Accessory);
+        manager = std::make_unique<StatusBarManager>(bar, &application, &systemSettings, *pref, *preferences,
+                                                     center, clock, host, 1.0);
         preferences->setHandlers([this] { manager->generateModificationFunctions(); },
                                  [this] { manager->updateStatusImage(); });
-        hooks.setActivationPolicyRegular = [this] { ++regularPolicyCount; };
         hooks.isFlightMode = [this] { return flightMode; };
         manager->setApplicationHooks(hooks);
         UsageReporter::shared().reset();
@@ -106,6 +107,7 @@ protected:
     NotificationCenter center;
     ManualClock clock;
     SimStatusBarService bar;
+    SimApplicationService application;
     SimSystemSettingsService systemSettings;
     SimHostStatistics host;
     std::unique_ptr<PreferencesManager> pref;
@@ -113,6 +115,8 @@ protected:
     std::unique_ptr<StatusBarPreferences> preferences;
     std::unique_ptr<StatusBarManager> manager;
     StatusBarManager::ApplicationHooks hooks;
-    int regularPolicyCount = 0;
+    bool isRegular() const {
+        return application.activationPolicy() == ApplicationService::ActivationPolicy::Regular;
+    }
     bool flightMode = false;
 };

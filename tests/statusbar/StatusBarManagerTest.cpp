@@ -52,17 +52,19 @@ TEST_F(StatusBarManagerTest, ItemFollowsTheShowStatusSettingOfEachState) {
     startAll();
     EXPECT_EQ(batteryItem(), nullptr);
     EXPECT_EQ(manager->statusBarMenu(), nullptr);
+    // Never shown, so nothing to remove: the policy is left as start-up made it.
+    EXPECT_FALSE(isRegular());
 
     charging(50);
     deliver();
     ASSERT_NE(batteryItem(), nullptr);
     ASSERT_NE(manager->statusBarMenu(), nullptr);
-    EXPECT_EQ(regularPolicyCount, 0);
 
+    application.setActivationPolicy(ApplicationService::ActivationPolicy::Accessory);
     onBattery(49);
     deliver();
     EXPECT_EQ(batteryItem(), nullptr);
-    EXPECT_EQ(regularPolicyCount, 1);
+    EXPECT_TRUE(isRegular());
 
     charging(50);
     deliver();
@@ -75,7 +77,7 @@ TEST_F(StatusBarManagerTest, HidingTheItemByASettingShowsTheApplication) {
     QPointer<StatusBarMenu> menu = manager->statusBarMenu();
     change("isShowBatteryStatusOnBattery", false);
     EXPECT_EQ(batteryItem(), nullptr);
-    EXPECT_EQ(regularPolicyCount, 1);
+    EXPECT_TRUE(isRegular());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(menu.isNull());
     change("isShowBatteryStatusOnBattery", true);
