@@ -20,6 +20,12 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <ostream>
+
+// Readable test failures.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 // Answers each question with the next scripted answer (cancel once they run out) and can act
 // while the question stands open, as a user who plugs the power in meanwhile would.
