@@ -1,4 +1,5 @@
-// One battery read on a sysfs fixture: the file reads alone, and read, parse and commit together.
+// One battery read on a sysfs fixture: the file reads alone, read, parse and commit together, and
+// one getter.
 #include "app/BatteryService.h"
 #include "app/PreferencesManager.h"
 #include "foundation/ManualClock.h"
@@ -31,5 +32,20 @@ static void BM_ReadParseCommit(benchmark::State& state) {
     benchmark::DoNotOptimize(battery.batteryLevelPercent());
 }
 BENCHMARK(BM_ReadParseCommit);
+
+// What a consumer pays per value: a plain job on the reader's queue.
+static void BM_Getter(benchmark::State& state) {
+    ManualClock clock;
+    QueueManager queues(&clock);
+    NotificationCenter center;
+    UserDefaults defaults("");
+    PreferencesManager preferences(defaults, center);
+    SysfsPowerSourceService service(fixture);
+    BatteryService battery(service, preferences, center, clock, queues);
+    battery.readPowerSources();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(battery.batteryLevelPercent());
+}
+BENCHMARK(BM_Getter);
 
 BENCHMARK_MAIN();
