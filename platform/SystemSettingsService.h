@@ -1,7 +1,18 @@
 #pragma once
-// Placeholder interface: the task that first needs this service declares what it offers.
+// The desktop's own settings that the program reads or flips. Reduce transparency: where the
+// desktop has no such setting the service says so and the feature stays off and hidden.
+
+#include <QByteArray>
+#include <optional>
 
 class SystemSettingsService {
 public:
     virtual ~SystemSettingsService() = default;
+
+    virtual bool hasReduceTransparency() const = 0;
+    // The settings tool's standard output for the stored value (main thread, blocks until the
+    // tool has finished); nullopt when it could not be run.
+    virtual std::optional<QByteArray> readReduceTransparencyOutput() = 0;
+    // Flips the setting once; false when the script is missing or could not run.
+    virtual bool toggleReduceTransparency() = 0;
 };

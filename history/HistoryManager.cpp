@@ -1,0 +1,552 @@
+#include "history/HistoryManager.h"
+
+#include "app/BatteryService.h"
+#include "app/PreferencesManager.h"
+#include "foundation/Clock.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/QueueManager.h"
+#include "foundation/UsageReporter.h"
+#include "foundation/UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <stdexcept>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* batteryDidUpdate = "BatteryServiceDidUpdate";
+constexpr qint64 hourMs = 3600 * 1000;
+
+void printLine(const QString& text) {
+    std::printf("%s\n", qPrintable(text));
+    std::fflush(stdout);
+}
+
+struct Column {
+    const char* name;
+    const char* type;
+    bool nullable = false;
+};
+
+struct Table {
+    const char* name;
+    std::vector<Column> columns;
+    // Queries compare and group on this column.
+    const char* indexed = nullptr;
+};
+
+// Dates are REAL seconds since 1970, so that they compare in time order in SQL; booleans are
+// INTEGER 0 or 1.
+const std::vector<Table>& schema() {
+    static const std::vector<Table> tables = {
+        {"ExcludedApps", {{"appName", "TEXT"}, {"appUrl", "TEXT"}, {"bundleIdentifier", "TEXT"}}},
+        {"AverageTimePerCharge",
+         {{"averageTime", "INTEGER"}, {"recordTimestamp", "REAL"}},
+         "recordTimestamp"},
+        {"BatteryStatus",
+         {{"batteryLevelPercent", "REAL"},
+          {"capacity", "INTEGER"},
+          {"maxCapacity", "INTEGER"},
+          {"chargeCycles", "INTEGER"},
+          {"dateTime", "REAL"},
+          {"year", "INTEGER"},
+          {"month", "INTEGER"},
+          {"day", "INTEGER"},
+          {"hour", "INTEGER"},
+          {"minute", "INTEGER"},
+          {"stateOptions", "INTEGER"}},
+         "dateTime"},
+        {"PowerHistory",
+         {{"secondCount", "INTEGER"},
+          {"dateTime", "REAL"},
+          {"year", "INTEGER"},
+          {"month", "INTEGER"},
+          {"day", "INTEGER"},
+          {"hour", "INTEGER"},
+          {"minute", "INTEGER"},
+          {"stateOptions", "INTEGER"}},
+         "dateTime"},
+        {"EnergyHistory",
+         {{"processName", "TEXT"},
+          {"cpuPercent", "REAL"},
+          {"power", "REAL"},
+          {"path", "TEXT", true},
+          {"dateTime", "REAL"},
+          {"year", "INTEGER"},
+          {"month", "INTEGER"},
+          {"day", "INTEGER"},
+          {"hour", "INTEGER"},
+          {"minute", "INTEGER"}},
+         "dateTime"},
+        {"QuitApps",
+         {{"appName", "TEXT"},
+          {"appUrl", "TEXT"},
+          {"bundleIdentifier", "TEXT"},
+          {"quitMinutes", "INTEGER"},
+          {"powerStateForAction", "INTEGER"},
+          {"isRelaunch", "INTEGER"},
+          {"appAction", "INTEGER"}}},
+    };
+    return tables;
+}
+
+void createTable(SQLite::Database& db, const Table& table) {
+    std::string sql = std::string("CREATE TABLE IF NOT EXISTS \"") + table.name + "\" (";
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+        const Column& c = table.columns[i];
+        sql += std::string(i ? ", " : "") + "\"" + c.name + "\" " + c.type + (c.nullable ? "" : " NOT NULL");
+    }
+    sql += ")";
+    db.exec(sql);
+    if (table.indexed)
+        db.exec(std::string("CREATE INDEX IF NOT EXISTS \"") + table.name + "_" + table.indexed + "\" ON \"" +
+                table.name + "\" (\"" + table.indexed + "\")");
+}
+
+double toSeconds(const QDateTime& moment) {
+    return static_cast<double>(moment.toMSecsSinceEpoch()) / 1000.0;
+}
+
+qint64 floorDiv(qint64 a, qint64 b) {
+    const qint64 q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// Written beside the target, flushed to disk, then renamed over it, so that the file is always
+// either the old or the new text.
+void writeFileAtomically(const QString& path, const QByteArray& data) {
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temp = target + ".tmp";
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw std::system_error(errno, std::generic_category(), "Cannot write " + temp.toStdString());
+    qsizetype written = 0;
+    while (written < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + written, static_cast<size_t>(data.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(temp.constData());
+            throw std::system_error(error, std::generic_category(), "Cannot write " + temp.toStdString());
+        }
+        written += n;
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        throw std::system_error(error, std::generic_category(), "Cannot flush " + temp.toStdString());
+    }
+    if (::rename(temp.constData(), target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        throw std::system_error(error, std::generic_category(), "Cannot replace " + target.toStdString());
+    }
+    // The rename itself is durable only once the folder is.
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+// The version file is only a record: the schema itself says what exists. A version below the
+// current one, or one that is missing or not a number, is brought up to date; a newer or equal
+// one is left as it is.
+bool versionNeedsWrite(const QString& versionPath) {
+    QFile file(versionPath);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("Cannot read " + versionPath.toStdString() + ": " +
+                                 file.errorString().toStdString());
+    bool ok = false;
+    const int version = QString::fromUtf8(file.readAll()).trimmed().toInt(&ok);
+    return !ok || version < QByteArray(HistoryManager::currentVersion).toInt();
+}
+
+bool isUnreadableDatabase(const SQLite::Exception& e) {
+    const int primary = e.getErrorCode() & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+} // namespace
+
+HistoryManager& HistoryManager::shared() {
+    static HistoryManager* instance = new HistoryManager(
+        QueueManager::shared(), Clock::shared(), UserDefaults::standard(),
+        NotificationCenter::defaultCenter(), UsageReporter::shared(), PreferencesManager::shared(),
+        BatteryService::shared(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    return *instance;
+}
+
+HistoryManager::HistoryManager(QueueManager& queues, Clock& clock, UserDefaults& defaults,
+                               NotificationCenter& center, UsageReporter& usage,
+                               PreferencesManager& preferences, BatteryService* battery, QString dataLocation)
+    : m_queues(queues)
+    , m_clock(clock)
+    , m_defaults(defaults)
+    , m_center(center)
+    , m_usage(usage)
+    , m_preferences(preferences)
+    , m_battery(battery)
+    , m_dataLocation(std::move(dataLocation))
+    , m_powerStopwatch(clock, [this] { return currentPercent(); }) {}
+
+HistoryManager::~HistoryManager() {
+    m_center.removeObserver(this);
+    m_preferences.removeObservers(this);
+    // Queued writes refer to this object and its connection.
+    m_queues.databaseSync([this] { m_db.reset(); });
+}
+
+// MARK: - Opening
+
+void HistoryManager::start() {
+    if (m_started)
+        return;
+    m_started = true;
+    if (m_dataLocation.isEmpty())
+        return;
+    m_queues.databaseSync([this] { openDatabase(m_dataLocation); });
+    applyLoggingSettings();
+    m_preferences.addKeyPathObserver(this, "pref.isEnableHistoryLogging", [this] { applyLoggingSettings(); });
+    m_preferences.addKeyPathObserver(this, "pref.isEnableBatteryUsageLogging",
+                                     [this] { applyLoggingSettings(); });
+}
+
+void HistoryManager::applyLoggingSettings() {
+    applyHistoryLoggingSetting();
+}
+
+void HistoryManager::openDatabase(const QString& dataLocation) {
+    m_db.reset();
+    const QString folder = QDir(dataLocation).filePath(folderName);
+    if (!QDir().mkpath(folder))
+        printLine("Cannot create the folder " + folder);
+    const QString databasePath = QDir(folder).filePath(databaseFileName);
+    const QString versionPath = QDir(folder).filePath(versionFileName);
+    try {
+        openStore(databasePath, versionPath);
+        return;
+    } catch (const SQLite::Exception& e) {
+        m_db.reset();
+        reportOpenFailure(QString::fromUtf8(e.what()));
+        // Only a file that is no database at all is replaced; anything that may pass (busy, no
+        // space, no permission) leaves the history as it is.
+        if (!isUnreadableDatabase(e) || !moveAside(databasePath))
+            return;
+    } catch (const std::exception& e) {
+        m_db.reset();
+        reportOpenFailure(QString::fromUtf8(e.what()));
+        return;
+    }
+    try {
+        openStore(databasePath, versionPath);
+    } catch (const std::exception& e) {
+        m_db.reset();
+        reportOpenFailure(QString::fromUtf8(e.what()));
+    }
+}
+
+void HistoryManager::openStore(const QString& databasePath, const QString& versionPath) {
+    const QFileInfo info(databasePath);
+    const bool isNewStore = !info.exists() || (info.isFile() && info.size() == 0);
+    m_db = std::make_unique<SQLite::Database>(databasePath.toStdString(),
+                                              SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    // The first statement is also the one that finds out whether the file is a database.
+    m_db->execAndGet("PRAGMA journal_mode = WAL");
+    m_db->exec("PRAGMA synchronous = FULL");
+    createTables();
+    if (isNewStore) {
+        m_defaults.set(startHistoryDate, m_clock.nowSeconds());
+        m_defaults.synchronize();
+    }
+    if (versionNeedsWrite(versionPath))
+        writeFileAtomically(versionPath, QByteArray(currentVersion));
+}
+
+void HistoryManager::createTables() {
+    createTablesInTransaction(false);
+}
+
+void HistoryManager::createSettingsTables() {
+    createTablesInTransaction(true);
+}
+
+void HistoryManager::createTablesInTransaction(bool settingsOnly) {
+    if (!m_db)
+        return;
+    SQLite::Transaction transaction(*m_db);
+    for (const Table& table : schema()) {
+        const bool isSettingsTable = std::string_view(table.name) == "ExcludedApps" ||
+                                     std::string_view(table.name) == "AverageTimePerCharge";
+        if (!settingsOnly || isSettingsTable)
+            createTable(*m_db, table);
+    }
+    transaction.commit();
+}
+
+bool HistoryManager::moveAside(const QString& databasePath) {
+    const QString stamp = m_clock.now().toUTC().toString("yyyyMMdd-HHmmss");
+    QString aside = databasePath + ".unreadable-" + stamp;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo::exists(aside + "-wal"); ++n)
+        aside = databasePath + ".unreadable-" + stamp + "-" + QString::number(n);
+    // The journal files go first: a new database must never meet the old one's write-ahead log.
+    std::vector<std::pair<QString, QString>> moved;
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm"), QString()}) {
+        const QString from = databasePath + suffix;
+        if (suffix.size() && !QFileInfo::exists(from))
+            continue;
+        if (!QFile::rename(from, aside + suffix)) {
+            printLine("Cannot move " + from + " aside");
+            for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+                QFile::rename(it->second, it->first);
+            return false;
+        }
+        moved.emplace_back(from, aside + suffix);
+    }
+    printLine("Moved the unreadable history database aside to " + aside);
+    return true;
+}
+
+void HistoryManager::reportOpenFailure(const QString& description) {
+    printLine(description);
+    m_usage.trackError("1", description);
+}
+
+// MARK: - Power state
+
+std::optional<double> HistoryManager::currentPercent() const {
+    if (!m_battery)
+        return std::nullopt;
+    return m_battery->batteryLevelPercent();
+}
+
+std::optional<HistoryManager::PowerState> HistoryManager::currentPowerState() const {
+    if (!m_battery)
+        return std::nullopt;
+    const std::optional<bool> charging = m_battery->isCharging();
+    const std::optional<bool> full = m_battery->isFullyCharged();
+    const std::optional<bool> external = m_battery->isExternalChargeCapable();
+    if (!charging || !full || !external)
+        return std::nullopt;
+    return PowerState{*charging, *full, *external};
+}
+
+void HistoryManager::restartStopwatch(const PowerState& state) {
+    m_powerStopwatch.start(state.options());
+    m_isCurrentCharging = state.isCharging;
+    m_isCurrentFully = state.isFullyCharged;
+    m_isCurrentExternalChargeCapable = state.isExternalChargeCapable;
+}
+
+void HistoryManager::applyHistoryLoggingSetting() {
+    const bool enabled = m_preferences.isEnableHistoryLogging();
+    if (enabled == m_isEnableHistoryLogging)
+        return;
+    m_isEnableHistoryLogging = enabled;
+    if (enabled) {
+        if (const std::optional<PowerState> state = currentPowerState()) {
+            flushStopwatch();
+            restartStopwatch(*state);
+        }
+        m_center.addObserver(this, batteryDidUpdate, [this](const Notification&) { updateHistoryData(); });
+    } else {
+        flushStopwatch();
+        m_powerStopwatch.clear();
+        m_center.removeObserver(this, batteryDidUpdate);
+    }
+}
+
+void HistoryManager::updateHistoryData() {
+    powerSourceDidChange();
+}
+
+void HistoryManager::powerSourceDidChange() {
+    const QDateTime readingTime = m_clock.now();
+    const std::optional<PowerState> state = currentPowerState();
+    if (!state)
+        return;
+    // A stopwatch that is not running yet starts with the first reading, even when the reading
+    // matches the flags the store was created with.
+    if (!m_powerStopwatch.isRunning() || state->isCharging != m_isCurrentCharging ||
+        state->isFullyCharged != m_isCurrentFully ||
+        state->isExternalChargeCapable != m_isCurrentExternalChargeCapable) {
+        flushStopwatch();
+        restartStopwatch(*state);
+    }
+    logBatteryStatus(readingTime, state->options());
+}
+
+void HistoryManager::updatePowerState() {
+    if (const std::optional<PowerState> state = currentPowerState()) {
+        flushStopwatch();
+        restartStopwatch(*state);
+    }
+}
+
+void HistoryManager::flushStopwatch() {
+    queuePowerInterval(false);
+}
+
+void HistoryManager::flushStopwatchSync() {
+    queuePowerInterval(true);
+}
+
+void HistoryManager::queuePowerInterval(bool wait) {
+    const QDateTime end = m_clock.now();
+    const std::optional<PowerStopwatchValue> value = m_powerStopwatch.valueAt(end);
+    DispatchWork work;
+    if (value && value->seconds > 0)
+        work = [this, value = *value, end] { writePowerInterval(value, end); };
+    if (!wait) {
+        if (work)
+            m_queues.databaseAsync(std::move(work));
+        return;
+    }
+    // Waiting also drains the writes queued before, so that nothing is pending at sleep or quit.
+    m_queues.databaseSync(work ? std::move(work) : DispatchWork([] {}));
+}
+
+// MARK: - Rows
+
+void HistoryManager::logBatteryStatus(const QDateTime& time, StateOptions state) {
+    if (!m_battery)
+        return;
+    const std::optional<double> level = m_battery->batteryLevelPercent();
+    const std::optional<qint64> capacity = m_battery->currentCapacity();
+    const std::optional<qint64> maxCapacity = m_battery->maxCapacity();
+    const std::optional<qint64> cycles = m_battery->cycleCount();
+    if (!level || !capacity || !maxCapacity || !cycles || !std::isfinite(*level))
+        return;
+    const QTimeZone zone = m_clock.timeZone();
+    m_queues.databaseAsync([this, time, zone, state, level = *level, capacity = *capacity,
+                            maxCapacity = *maxCapacity, cycles = *cycles] {
+        const std::optional<CalendarComponents> c = calendarComponents(time, zone);
+        if (!c || !m_db)
+            return;
+        try {
+            SQLite::Statement insert(*m_db,
+                                     "INSERT INTO \"BatteryStatus\" (\"batteryLevelPercent\", \"capacity\", "
+                                     "\"maxCapacity\", \"chargeCycles\", \"dateTime\", \"year\", \"month\", "
+                                     "\"day\", \"hour\", \"minute\", \"stateOptions\") "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            insert.bind(1, level);
+            insert.bind(2, static_cast<int64_t>(capacity));
+            insert.bind(3, static_cast<int64_t>(maxCapacity));
+            insert.bind(4, static_cast<int64_t>(cycles));
+            insert.bind(5, toSeconds(time));
+            insert.bind(6, static_cast<int64_t>(c->year));
+            insert.bind(7, static_cast<int64_t>(c->month));
+            insert.bind(8, static_cast<int64_t>(c->day));
+            insert.bind(9, static_cast<int64_t>(c->hour));
+            insert.bind(10, static_cast<int64_t>(c->minute));
+            insert.bind(11, static_cast<int64_t>(state.rawValue()));
+            insert.exec();
+        } catch (const std::exception&) {
+            // A lost status row is not worth a report; the next reading writes another.
+        }
+    });
+}
+
+void HistoryManager::writePowerInterval(const PowerStopwatchValue& value, const QDateTime& end) {
+    if (!value.startDate.isValid())
+        return;
+    const std::vector<PowerHistory> rows = powerHistoryRows(value, end, m_clock.timeZone());
+    if (!m_db)
+        return;
+    const qint64 average = value.averageSecPercent;
+    const bool recordsAverage =
+        value.stateOptions.isEmpty() && average >= 1 &&
+        (m_averageSecPercentLastUpdate == 0 || average < 10 * m_averageSecPercentLastUpdate);
+    try {
+        SQLite::Transaction transaction(*m_db);
+        if (recordsAverage) {
+            SQLite::Statement insert(
+                *m_db,
+                "INSERT INTO \"AverageTimePerCharge\" (\"averageTime\", \"recordTimestamp\") VALUES (?, ?)");
+            insert.bind(1, static_cast<int64_t>(average));
+            insert.bind(2, toSeconds(value.startDate));
+            insert.exec();
+        }
+        SQLite::Statement insert(*m_db,
+                                 "INSERT INTO \"PowerHistory\" (\"secondCount\", \"dateTime\", \"year\", "
+                                 "\"month\", \"day\", \"hour\", \"minute\", \"stateOptions\") "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        for (const PowerHistory& row : rows) {
+            insert.reset();
+            insert.bind(1, static_cast<int64_t>(row.secondCount));
+            insert.bind(2, toSeconds(row.dateTime));
+            insert.bind(3, static_cast<int64_t>(row.year));
+            insert.bind(4, static_cast<int64_t>(row.month));
+            insert.bind(5, static_cast<int64_t>(row.day));
+            insert.bind(6, static_cast<int64_t>(row.hour));
+            insert.bind(7, static_cast<int64_t>(row.minute));
+            insert.bind(8, static_cast<int64_t>(row.stateOptions.rawValue()));
+            insert.exec();
+        }
+        transaction.commit();
+        // Only a stored figure becomes the guard's reference.
+        if (recordsAverage)
+            m_averageSecPercentLastUpdate = average;
+    } catch (const std::exception& e) {
+        printLine(QString("Writing the power interval failed: ") + e.what());
+    }
+}
+
+std::optional<HistoryManager::CalendarComponents> HistoryManager::calendarComponents(const QDateTime& moment,
+                                                                                     const QTimeZone& zone) {
+    if (!moment.isValid() || !zone.isValid())
+        return std::nullopt;
+    const QDateTime local = moment.toTimeZone(zone);
+    if (!local.isValid())
+        return std::nullopt;
+    const QDate date = local.date();
+    const QTime time = local.time();
+    return CalendarComponents{date.year(), date.month(), date.day(), time.hour(), time.minute()};
+}
+
+std::vector<PowerHistory> HistoryManager::powerHistoryRows(const PowerStopwatchValue& value,
+                                                           const QDateTime& end, const QTimeZone& zone) {
+    std::vector<PowerHistory> rows;
+    if (!value.startDate.isValid() || !end.isValid() || !zone.isValid())
+        return rows;
+    const qint64 startMs = value.startDate.toMSecsSinceEpoch();
+    const qint64 endMs = end.toMSecsSinceEpoch();
+    for (qint64 pieceStart = startMs; pieceStart < endMs;) {
+        const QDateTime start = QDateTime::fromMSecsSinceEpoch(pieceStart, QTimeZone::utc());
+        const std::optional<CalendarComponents> c = calendarComponents(start, zone);
+        if (!c)
+            break;
+        // The clock hour that holds this instant, at the offset in force there.
+        const qint64 offsetMs = static_cast<qint64>(zone.offsetFromUtc(start)) * 1000;
+        const qint64 hourStart = floorDiv(pieceStart + offsetMs, hourMs) * hourMs - offsetMs;
+        const qint64 pieceEnd = std::min(hourStart + hourMs, endMs);
+        PowerHistory row;
+        // Counted from the interval's start, so that the whole seconds of the pieces add up.
+        row.secondCount = (pieceEnd - startMs) / 1000 - (pieceStart - startMs) / 1000;
+        row.dateTime = start;
+        row.year = c->year;
+        row.month = c->month;
+        row.day = c->day;
+        row.hour = c->hour;
+        row.minute = c->minute;
+        row.stateOptions = value.stateOptions;
+        rows.push_back(row);
+        pieceStart = pieceEnd;
+    }
+    return rows;
+}

@@ -1,0 +1,330 @@
+#include "platform/linux/SysfsPowerSourceService.h"
+
+#include "foundation/Clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSocketNotifier>
+#include <cmath>
+#include <libudev.h>
+
+namespace {
+
+// Supplies whose `online` says whether external power is connected.
+bool isAdapterType(const QString& type) {
+    return type == QLatin1String("Mains") || type.startsWith("USB");
+}
+
+std::optional<QString> attribute(const QString& folder, const char* name) {
+    QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QString text = QString::fromUtf8(file.read(4096)).trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+std::optional<qint64> number(const QString& folder, const char* name) {
+    const auto text = attribute(folder, name);
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = text->toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+// A positive reading, as the kernel gives it in micro-units; zero or less is no reading.
+std::optional<double> positive(const QString& folder, const char* name) {
+    const auto value = number(folder, name);
+    if (!value || *value <= 0)
+        return std::nullopt;
+    return double(*value);
+}
+
+QStringList supplies(const QString& folder) {
+    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+}
+
+bool isSystemBattery(const QString& folder) {
+    return attribute(folder, "type") == QStringLiteral("Battery") &&
+           attribute(folder, "scope") != QStringLiteral("Device");
+}
+
+qint64 wholeMinutes(double hours) {
+    return static_cast<qint64>(std::trunc(hours * 60.0));
+}
+
+// The platform's power-source services give no time below this rate.
+constexpr double minimumRateWatts = 0.01;
+
+} // namespace
+
+SysfsPowerSourceService::SysfsPowerSourceService(QString root, Clock* clock, ChangeSource changeSource,
+                                                 QObject* parent)
+    : PowerSourceService(parent)
+    , m_root(root.isEmpty() ? QStringLiteral("/") : std::move(root))
+    , m_clock(clock)
+    , m_requested(changeSource) {}
+
+SysfsPowerSourceService::~SysfsPowerSourceService() {
+    m_notifier.reset();
+    if (m_monitor)
+        udev_monitor_unref(m_monitor);
+    if (m_udev)
+        udev_unref(m_udev);
+}
+
+QString SysfsPowerSourceService::supplyFolder() const {
+    return QDir::cleanPath(m_root + QStringLiteral("/sys/class/power_supply"));
+}
+
+QString SysfsPowerSourceService::batteryFolder() const {
+    const QString base = supplyFolder();
+    for (const QString& name : supplies(base)) {
+        const QString folder = base + QLatin1Char('/') + name;
+        if (isSystemBattery(folder))
+            return folder;
+    }
+    return {};
+}
+
+bool SysfsPowerSourceService::hasBattery() const {
+    return !batteryFolder().isEmpty();
+}
+
+std::optional<PowerSourceService::Reading> SysfsPowerSourceService::read() {
+    const QString bat = batteryFolder();
+    if (bat.isEmpty())
+        return std::nullopt;
+    const auto present = number(bat, "present");
+    if (present && *present == 0)
+        return std::nullopt;
+
+    const QString status = attribute(bat, "status").value_or(QString());
+    const bool charging = status == QLatin1String("Charging");
+    const bool discharging = status == QLatin1String("Discharging");
+    const bool full = status == QLatin1String("Full");
+
+    Reading r;
+    QVariantMap& d = r.description;
+    QVariantMap& g = r.registry;
+    d.insert("Name", QFileInfo(bat).fileName());
+    d.insert("Type", "InternalBattery");
+
+    // External power: any adapter online; without adapters, what the battery's status implies.
+    std::optional<bool> external;
+    for (const QString& name : supplies(supplyFolder())) {
+        const QString folder = supplyFolder() + QLatin1Char('/') + name;
+        const auto type = attribute(folder, "type");
+        if (!type || !isAdapterType(*type) || attribute(folder, "scope") == QStringLiteral("Device"))
+            continue;
+        if (const auto online = number(folder, "online"))
+            external = external.value_or(false) || *online != 0;
+    }
+    if (!external) {
+        if (discharging)
+            external = false;
+        else if (charging || full || status == QLatin1String("Not charging"))
+            external = true;
+    }
+    if (external)
+        d.insert("Power Source State", *external ? "AC Power" : "Battery Power");
+
+    // Micro-units throughout; energy (µWh) becomes charge (µAh) at the design voltage.
+    const auto voltageNow = positive(bat, "voltage_now");
+    const auto designVoltage = positive(bat, "voltage_min_design");
+    const auto conversionVoltage = designVoltage ? designVoltage : voltageNow;
+    std::optional<double> chargeNow, chargeFull, chargeDesign, energyNow, energyFull;
+    if (QFile::exists(bat + "/charge_now") || QFile::exists(bat + "/charge_full")) {
+        chargeNow = positive(bat, "charge_now");
+        chargeFull = positive(bat, "charge_full");
+        chargeDesign = positive(bat, "charge_full_design");
+    } else {
+        energyNow = positive(bat, "energy_now");
+        energyFull = positive(bat, "energy_full");
+        const auto energyDesign = positive(bat, "energy_full_design");
+        if (conversionVoltage) {
+            const auto toCharge = [&](std::optional<double> e) -> std::optional<double> {
+                if (!e)
+                    return std::nullopt;
+                return *e / *conversionVoltage * 1.0e6;
+            };
+            chargeNow = toCharge(energyNow);
+            chargeFull = toCharge(energyFull);
+            chargeDesign = toCharge(energyDesign);
+        }
+    }
+    const auto mAh = [](double micro) { return qint64(std::llround(micro / 1000.0)); };
+    if (chargeNow)
+        g.insert("CurrentCapacity", mAh(*chargeNow));
+    if (chargeFull)
+        g.insert("MaxCapacity", mAh(*chargeFull));
+    if (chargeDesign)
+        g.insert("DesignCapacity", mAh(*chargeDesign));
+
+    // The rate: current (µA) and power (µW), each derived from the other where the voltage allows.
+    const auto magnitude = [](std::optional<qint64> v) -> std::optional<double> {
+        if (!v)
+            return std::nullopt;
+        return std::fabs(double(*v));
+    };
+    std::optional<double> current = magnitude(number(bat, "current_now"));
+    std::optional<double> power = magnitude(number(bat, "power_now"));
+    if (!current && power && voltageNow)
+        current = *power / *voltageNow * 1.0e6;
+    if (!power && current && voltageNow)
+        power = *current * *voltageNow / 1.0e6;
+    if (current)
+        g.insert("Amperage", qint64(std::llround(*current / 1000.0)) * (discharging ? -1 : 1));
+    if (voltageNow)
+        g.insert("Voltage", qint64(std::llround(*voltageNow / 1000.0)));
+
+    if (const auto temp = number(bat, "temp"))
+        g.insert("Temperature", *temp * 10);
+    // The kernel leaves the file out when the count is not available; the registry always has one.
+    if (const auto cycles = number(bat, "cycle_count"))
+        g.insert("CycleCount", *cycles);
+    else if (!QFile::exists(bat + "/cycle_count"))
+        g.insert("CycleCount", qint64(0));
+
+    const auto year = number(bat, "manufacture_year");
+    const auto month = number(bat, "manufacture_month");
+    const auto day = number(bat, "manufacture_day");
+    if (year && month && day && *year >= 1980 && *year < 1980 + 128 && *month >= 1 && *month <= 12 &&
+        *day >= 1 && *day <= 31)
+        g.insert("ManufactureDate", ((*year - 1980) << 9) | (*month << 5) | *day);
+
+    if (const auto v = attribute(bat, "manufacturer"))
+        g.insert("Manufacturer", *v);
+    if (const auto v = attribute(bat, "model_name"))
+        g.insert("DeviceName", *v);
+    if (const auto v = attribute(bat, "serial_number"))
+        g.insert("Serial", *v);
+
+    const auto health = attribute(bat, "health");
+    g.insert("PermanentFailureStatus",
+             health == QStringLiteral("Dead") || health == QStringLiteral("Unspecified failure"));
+
+    g.insert("IsCharging", charging);
+    g.insert("FullyCharged", full);
+    d.insert("Is Charging", charging);
+    d.insert("Is Charged", full);
+
+    std::optional<qint64> percent = number(bat, "capacity");
+    if (percent && (*percent < 0 || *percent > 100))
+        percent.reset();
+    if (!percent && chargeNow && chargeFull)
+        percent = qint64(std::llround(*chargeNow / *chargeFull * 100.0));
+    if (!percent && energyNow && energyFull)
+        percent = qint64(std::llround(*energyNow / *energyFull * 100.0));
+    if (percent) {
+        d.insert("Current Capacity", *percent);
+        d.insert("Max Capacity", qint64(100));
+    }
+
+    // Times in minutes: the kernel's own estimate (seconds) where it has one, else stored ÷ rate.
+    const bool flowing = power && *power / 1.0e6 > minimumRateWatts;
+    const auto hoursAtRate = [&](std::optional<double> energy,
+                                 std::optional<double> charge) -> std::optional<double> {
+        if (!flowing)
+            return std::nullopt;
+        if (energy)
+            return *energy / *power;
+        if (charge && current && *current > 0)
+            return *charge / *current;
+        return std::nullopt;
+    };
+    std::optional<qint64> toEmpty, toFull;
+    if (discharging) {
+        if (const auto seconds = positive(bat, "time_to_empty_now"))
+            toEmpty = qint64(*seconds / 60.0);
+        else if (const auto hours = hoursAtRate(energyNow, chargeNow))
+            toEmpty = wholeMinutes(*hours);
+    } else if (charging) {
+        const auto missing = [](std::optional<double> f, std::optional<double> n) -> std::optional<double> {
+            if (!f || !n)
+                return std::nullopt;
+            return std::max(0.0, *f - *n);
+        };
+        if (const auto seconds = positive(bat, "time_to_full_now"))
+            toFull = qint64(*seconds / 60.0);
+        else if (const auto hours =
+                     hoursAtRate(missing(energyFull, energyNow), missing(chargeFull, chargeNow)))
+            toFull = wholeMinutes(*hours);
+    }
+    if (toEmpty)
+        d.insert("Time to Empty", *toEmpty);
+    if (toFull) {
+        d.insert("Time to Full Charge", *toFull);
+        g.insert("AvgTimeToFull", *toFull);
+    }
+    d.insert("Battery Provides Time Remaining", toEmpty.has_value() || toFull.has_value());
+    return r;
+}
+
+void SysfsPowerSourceService::startNotifications() {
+    if (m_active != ChangeSource::Automatic)
+        return;
+    // udev reports the live tree only; a copied tree is polled.
+    const bool live = QDir::cleanPath(m_root) == QStringLiteral("/");
+    if (m_requested != ChangeSource::Poll && (m_requested == ChangeSource::Udev || live) && startUdev()) {
+        m_active = ChangeSource::Udev;
+        return;
+    }
+    startPoll();
+}
+
+bool SysfsPowerSourceService::startUdev() {
+    m_udev = udev_new();
+    if (!m_udev)
+        return false;
+    if (m_requested == ChangeSource::Automatic) {
+        udev_queue* queue = udev_queue_new(m_udev);
+        const bool running = queue && udev_queue_get_udev_is_active(queue);
+        if (queue)
+            udev_queue_unref(queue);
+        if (!running)
+            return false;
+    }
+    m_monitor = udev_monitor_new_from_netlink(m_udev, "udev");
+    if (!m_monitor ||
+        udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "power_supply", nullptr) < 0 ||
+        udev_monitor_enable_receiving(m_monitor) < 0) {
+        if (m_monitor)
+            udev_monitor_unref(m_monitor);
+        m_monitor = nullptr;
+        return false;
+    }
+    m_notifier = std::make_unique<QSocketNotifier>(udev_monitor_get_fd(m_monitor), QSocketNotifier::Read);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] {
+        bool changed = false;
+        while (udev_device* device = udev_monitor_receive_device(m_monitor)) {
+            udev_device_unref(device);
+            changed = true;
+        }
+        if (changed)
+            emit powerSourcesChanged();
+    });
+    return true;
+}
+
+void SysfsPowerSourceService::startPoll() {
+    m_active = ChangeSource::Poll;
+    m_lastPolled = read();
+    Clock& clock = m_clock ? *m_clock : Clock::shared();
+    m_pollTimer = clock.scheduleTimer(pollInterval, true, [this](Timer&) { poll(); });
+}
+
+void SysfsPowerSourceService::poll() {
+    auto current = read();
+    const bool same = current.has_value() == m_lastPolled.has_value() &&
+                      (!current || (current->description == m_lastPolled->description &&
+                                    current->registry == m_lastPolled->registry));
+    m_lastPolled = std::move(current);
+    if (!same)
+        emit powerSourcesChanged();
+}
