@@ -1,13 +1,18 @@
 #pragma once
-// The desktop's own settings that the program reads or flips. Reduce transparency: where the
-// desktop has no such setting the service says so and the feature stays off and hidden.
+// The desktop's own settings: opening its settings pages, and the reduce-transparency setting
+// that the program reads or flips. Where the desktop has no such setting the service says so
+// and the feature stays off and hidden.
 
 #include <QByteArray>
+
 #include <optional>
 
 class SystemSettingsService {
 public:
     virtual ~SystemSettingsService() = default;
+
+    // Opens the power settings; false when this desktop has none that we know how to open.
+    virtual bool openPowerSettings() = 0;
 
     virtual bool hasReduceTransparency() const = 0;
     // The settings tool's standard output for the stored value (main thread, blocks until the

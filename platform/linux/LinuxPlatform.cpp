@@ -5,6 +5,7 @@
 #include "platform/linux/LinuxApplicationService.h"
 #include "platform/linux/LinuxBluetoothService.h"
 #include "platform/linux/LinuxProcessStatisticsTool.h"
+#include "platform/linux/LinuxStatusBarService.h"
 #include "platform/linux/LinuxSystemPower.h"
 #include "platform/linux/LinuxSystemSettingsService.h"
 #include "platform/linux/LinuxUserNotificationService.h"
@@ -31,5 +32,6 @@ std::unique_ptr<Platform> LinuxPlatform::create() {
     platform->processStatistics =
         std::make_unique<LinuxProcessStatisticsTool>(LinuxProcessStatisticsTool::installedToolPath());
     platform->workspace = std::make_unique<ProcWorkspace>();
+    platform->statusBar = std::make_unique<LinuxStatusBarService>();
     return platform;
 }

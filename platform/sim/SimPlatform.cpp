@@ -7,6 +7,7 @@
 #include "platform/sim/SimLoginItemService.h"
 #include "platform/sim/SimPowerSourceService.h"
 #include "platform/sim/SimProcessStatisticsTool.h"
+#include "platform/sim/SimStatusBarService.h"
 #include "platform/sim/SimSystemPower.h"
 #include "platform/sim/SimSystemSettingsService.h"
 #include "platform/sim/SimUserNotificationService.h"
@@ -28,5 +29,6 @@ std::unique_ptr<Platform> SimPlatform::create() {
     platform->accessibility = std::make_unique<SimAccessibilityService>();
     platform->processStatistics = std::make_unique<SimProcessStatisticsTool>();
     platform->workspace = std::make_unique<SimWorkspace>();
+    platform->statusBar = std::make_unique<SimStatusBarService>();
     return platform;
 }

@@ -52,3 +52,21 @@ int SimSystemSettingsService::toggles() const {
     std::lock_guard lock(m_mutex);
     return m_toggles;
 }
+
+bool SimSystemSettingsService::openPowerSettings() {
+    std::lock_guard lock(m_mutex);
+    if (!m_hasPower)
+        return false;
+    ++m_powerOpened;
+    return true;
+}
+
+int SimSystemSettingsService::powerSettingsOpened() const {
+    std::lock_guard lock(m_mutex);
+    return m_powerOpened;
+}
+
+void SimSystemSettingsService::setHasPowerSettings(bool has) {
+    std::lock_guard lock(m_mutex);
+    m_hasPower = has;
+}

@@ -1,6 +1,7 @@
 #pragma once
-// Scriptable desktop settings: reduce transparency is present and off, and its tool's output is
-// what the stored value says unless a test gives the output itself.
+// Scriptable desktop settings: records which settings pages were asked for; reduce transparency
+// is present and off, and its tool's output is what the stored value says unless a test gives
+// the output itself.
 
 #include "platform/SystemSettingsService.h"
 
@@ -8,6 +9,11 @@
 
 class SimSystemSettingsService : public SystemSettingsService {
 public:
+    bool openPowerSettings() override;
+    int powerSettingsOpened() const;
+    // A machine whose desktop has no power settings page.
+    void setHasPowerSettings(bool has);
+
     bool hasReduceTransparency() const override;
     std::optional<QByteArray> readReduceTransparencyOutput() override;
     bool toggleReduceTransparency() override;
@@ -27,4 +33,6 @@ private:
     std::optional<QByteArray> m_output;
     bool m_toggleFails = false;
     int m_toggles = 0;
+    int m_powerOpened = 0;
+    bool m_hasPower = true;
 };
