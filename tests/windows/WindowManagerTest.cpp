@@ -1,3 +1,5 @@
+#include "windows/WindowManager.h"
+
 #include "app/PreferencesManager.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UsageReporter.h"
@@ -8,7 +10,6 @@
 #include "windows/TableView.h"
 #include "windows/Window.h"
 #include "windows/WindowController.h"
-#include "windows/WindowManager.h"
 
 #include <QAction>
 #include <QMenu>
@@ -123,7 +124,8 @@ TEST_F(WindowManagerTest, MainWindowIsMadeOnceWithItsMenuBarAndBecomesOurs) {
         for (QAction* item : menu->menu()->actions())
             if (manager.menuItemCollection().contains(item))
                 pageItems << item->text();
-    EXPECT_EQ(pageItems, (QStringList{"Battery Health", "Energy", "Save Battery Power", "History", "Details"}));
+    EXPECT_EQ(pageItems,
+              (QStringList{"Battery Health", "Energy", "Save Battery Power", "History", "Details"}));
 }
 
 TEST_F(WindowManagerTest, ShowScreenMovesThePageAndTheCheckMark) {
@@ -241,15 +243,17 @@ TEST_F(WindowManagerTest, TellFriendLinkEncodesEverythingButLetters) {
         const char* input;
         const char* encoded;
     };
-    for (const Case& c : {Case{"abcXYZ", "abcXYZ"}, Case{"a b", "a%20b"}, Case{"v2.0-_~", "v%32%2E%30%2D%5F%7E"},
-                          Case{"a\nb", "a%0Ab"}, Case{"?&=/:", "%3F%26%3D%2F%3A"}}) {
+    for (const Case& c :
+         {Case{"abcXYZ", "abcXYZ"}, Case{"a b", "a%20b"}, Case{"v2.0-_~", "v%32%2E%30%2D%5F%7E"},
+          Case{"a\nb", "a%0Ab"}, Case{"?&=/:", "%3F%26%3D%2F%3A"}}) {
         SCOPED_TRACE(c.input);
         EXPECT_EQ(WindowManager::encodeAllowingLetters(c.input), c.encoded);
     }
 
     manager.setWebsiteHost("https://maker.test");
     const QString link = manager.composeTellFriendMail();
-    EXPECT_TRUE(link.startsWith("mailto:?SUBJECT=Check%20out%20the%20Korvalen%20app&BODY=")) << link.toStdString();
+    EXPECT_TRUE(link.startsWith("mailto:?SUBJECT=Check%20out%20the%20Korvalen%20app&BODY="))
+        << link.toStdString();
     const QString query = link.mid(link.indexOf('?') + 1);
     for (QChar c : query.mid(query.indexOf("BODY=") + 5))
         EXPECT_TRUE(c.isLetter() || c == '%' || c.isDigit()) << QString(c).toStdString();

@@ -1,0 +1,45 @@
+#pragma once
+// Puts the battery, radio and processor panels into the status item's drop-down window and keeps
+// them fed from the status bar manager's signals.
+
+#include "statusbar/StatusBarCpuUsageVC.h"
+#include "statusbar/StatusBarFlightMode.h"
+#include "statusbar/StatusBarVC.h"
+
+#include <QObject>
+#include <QPointer>
+
+class FlightModeControls;
+class PreferencesManager;
+class QueueManager;
+class StatusBarManager;
+class StatusBarMenu;
+
+class StatusBarPanels : public QObject {
+    Q_OBJECT
+public:
+    StatusBarPanels(StatusBarManager& manager, PreferencesManager& pref, FlightModeControls& flightMode,
+                    QueueManager& queues, QObject* parent = nullptr);
+    ~StatusBarPanels() override;
+
+    StatusBarVC* statusBarVC() const { return m_statusBarVC; }
+    StatusBarFlightMode* statusBarFlightMode() const { return m_statusBarFlightMode; }
+    StatusBarCpuUsageVC* statusBarCpuUsageVC() const { return m_statusBarCpuUsageVC; }
+
+    // Moves the panels into the manager's present menu, if it has one and they are elsewhere.
+    // Panels that went away with an earlier menu are made anew.
+    void attach();
+    void updateBatteryPanel();
+    void updateRadioPanel();
+
+private:
+    void makeMissingPanels();
+
+    StatusBarManager& m_manager;
+    PreferencesManager& m_pref;
+    FlightModeControls& m_flightMode;
+    QueueManager& m_queues;
+    QPointer<StatusBarVC> m_statusBarVC;
+    QPointer<StatusBarFlightMode> m_statusBarFlightMode;
+    QPointer<StatusBarCpuUsageVC> m_statusBarCpuUsageVC;
+};
