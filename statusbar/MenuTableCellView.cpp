@@ -29,7 +29,7 @@ MenuTableCellView::MenuTableCellView(QWidget* parent)
     m_selectionView->hide();
 
     auto* row = new QHBoxLayout(m_layer);
-    row->setContentsMargins(14, 0, 12, 0);
+    row->setContentsMargins(12, 0, 8, 0);
     row->setSpacing(10);
     m_menuIcon = new QLabel(m_layer);
     m_menuIcon->setObjectName(QStringLiteral("menuIcon"));
@@ -70,9 +70,12 @@ void MenuTableCellView::applyLook(bool flag) {
     const QIcon& icon = flag ? selectedImage : image;
     m_menuIcon->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(iconSize, iconSize));
     m_selectionView->setVisible(flag);
+    const QColor colour = flag ? QColor(Qt::white) : paletteMenuTitle;
     QPalette palette = m_menuTitle->palette();
-    palette.setColor(QPalette::WindowText, flag ? QColor(Qt::white) : paletteMenuTitle);
+    palette.setColor(QPalette::WindowText, colour);
     m_menuTitle->setPalette(palette);
+    // A style sheet further up (the table's) would otherwise win over the palette.
+    m_menuTitle->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
 }
 
 void MenuTableCellView::setSelected(bool flag) {

@@ -24,7 +24,7 @@ public:
     enum class Screen { batteryHealth = 0, energy, saveBatteryPower, history, details, batteryUsage };
 
     static constexpr int rowChangeDurationMs = 200;
-    static constexpr int menuWidth = 240;
+    static constexpr int menuWidth = 270;
 
     static QString defaultMenuListPath();
     // Every element must be a dictionary of strings; any other shape gives no entries.

@@ -2,7 +2,19 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QWindow>
+
+namespace {
+
+// Rows are widgets that draw their own selection: the table paints no item, highlight or focus frame.
+class RowWidgetDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter*, const QStyleOptionViewItem&, const QModelIndex&) const override {}
+};
+
+} // namespace
 
 TableView::TableView(QWidget* parent)
     : QTableWidget(parent) {
@@ -17,6 +29,7 @@ TableView::TableView(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setItemDelegate(new RowWidgetDelegate(this));
 }
 
 void TableView::selectRowIndex(int row) {

@@ -1,0 +1,125 @@
+// Saves what a user sees, the status item's drop-down window and the main window, as artefacts of
+// the run (build/artifacts/*.png). With an X display it renders them on that display in a child
+// run of this program; otherwise on the offscreen platform.
+
+#include "foundation/QueueManager.h"
+#include "platform/sim/SimBluetoothService.h"
+#include "platform/sim/SimWiFiService.h"
+#include "powersaving/FlightModeManager.h"
+#include "powersaving/PowerSavingHarness.h"
+#include "statusbar/StatusBarFixture.h"
+#include "support/ManualAnimationDriver.h"
+#include "windows/FlightModeManagerControls.h"
+#include "windows/MainViewController.h"
+#include "windows/StatusBarPanels.h"
+#include "windows/Window.h"
+#include "windows/WindowController.h"
+#include "windows/WindowManager.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+const char* childVariable = "KORVALEN_SCREENSHOT_CHILD";
+
+QString artifactsDir() {
+    return QStringLiteral(KORVALEN_BINARY_DIR "/artifacts");
+}
+
+// A picture with something on it: more than one colour in its pixels.
+bool hasContent(const QString& path) {
+    const QImage image(path);
+    if (image.isNull() || image.width() < 100 || image.height() < 100)
+        return false;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            if (image.pixel(x, y) != first)
+                return true;
+    return false;
+}
+
+class ScreenshotTest : public StatusBarFixture {
+protected:
+    ScreenshotTest()
+        : queues(&clock)
+        , flight(wifi, bluetooth, defaults, center, queues)
+        , controls(flight)
+        , panels(*manager, *pref, controls, queues) {
+        BatteryService::setShared(&h.battery);
+        h.read({});
+        manager->start();
+        preferences->startObserving();
+    }
+    ~ScreenshotTest() override { BatteryService::setShared(nullptr); }
+
+    static bool runsOnOwnDisplay() {
+        return QGuiApplication::platformName() == QLatin1String("xcb") ||
+               qEnvironmentVariableIsSet(childVariable);
+    }
+
+    PowerSavingHarness h;
+    SimWiFiService wifi;
+    SimBluetoothService bluetooth;
+    QueueManager queues;
+    FlightModeManager flight;
+    FlightModeManagerControls controls;
+    StatusBarPanels panels;
+    ManualAnimationDriver driver;
+};
+
+TEST_F(ScreenshotTest, SavesTheStatusPopupAndTheMainWindow) {
+    const QString popupFile = artifactsDir() + "/status-popup.png";
+    const QString mainFile = artifactsDir() + "/main-window.png";
+    const QString historyFile = artifactsDir() + "/main-window-history.png";
+    ASSERT_TRUE(QDir().mkpath(artifactsDir()));
+
+    if (!runsOnOwnDisplay() && !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        for (const QString& file : {popupFile, mainFile, historyFile})
+            QFile::remove(file);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert(childVariable, "1");
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=ScreenshotTest.SavesTheStatusPopupAndTheMainWindow"});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0);
+        for (const QString& file : {popupFile, mainFile, historyFile})
+            EXPECT_TRUE(hasContent(file)) << file.toStdString();
+        return;
+    }
+
+    StatusBarMenu* menu = manager->statusBarMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->popup(QPoint(40, 40));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    emit manager->cpuUsageDidUpdate(7.5, 18.25, 74.25);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(menu->grab().save(popupFile));
+    menu->hide();
+
+    WindowManager windows(*pref, UsageReporter::shared());
+    windows.setMenuListPath(MainViewController::defaultMenuListPath());
+    windows.showMainWindow();
+    Window* window = windows.windowController()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(window->grab().save(mainFile));
+
+    windows.showScreen(3);
+    driver.run(600);
+    EXPECT_EQ(windows.mainViewController()->selectedRowIndex(), 3);
+    ASSERT_TRUE(window->grab().save(historyFile));
+
+    for (const QString& file : {popupFile, mainFile, historyFile})
+        EXPECT_TRUE(hasContent(file)) << file.toStdString();
+}
+
+} // namespace
