@@ -1,6 +1,6 @@
 #include "windows/WindowController.h"
 
-#include "windows/Window.h"
+#include <QMainWindow>
 
 WindowController::WindowController(WindowFactory factory, QObject* parent)
     : QObject(parent)
@@ -8,7 +8,7 @@ WindowController::WindowController(WindowFactory factory, QObject* parent)
 
 WindowController::~WindowController() = default;
 
-Window* WindowController::window() {
+QWidget* WindowController::window() {
     if (!m_window && m_factory) {
         m_window = m_factory();
         if (m_window)
@@ -18,11 +18,13 @@ Window* WindowController::window() {
 }
 
 QWidget* WindowController::contentViewController() const {
-    return m_window ? m_window->centralWidget() : nullptr;
+    if (auto* main = qobject_cast<QMainWindow*>(m_window.get()))
+        return main->centralWidget();
+    return m_window.get();
 }
 
 void WindowController::showWindow() {
-    if (Window* shown = window()) {
+    if (QWidget* shown = window()) {
         shown->show();
         shown->raise();
         shown->activateWindow();

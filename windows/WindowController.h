@@ -4,25 +4,23 @@
 // application's one main-window controller.
 
 #include <QObject>
-#include <QPointer>
 #include <functional>
 #include <memory>
 
 class QWidget;
-class Window;
 
 class WindowController : public QObject {
     Q_OBJECT
 public:
-    using WindowFactory = std::function<std::unique_ptr<Window>()>;
+    using WindowFactory = std::function<std::unique_ptr<QWidget>()>;
 
     explicit WindowController(WindowFactory factory, QObject* parent = nullptr);
     ~WindowController() override;
 
-    // Loads the window on first use.
-    Window* window();
+    // Loads the window on first use; null when the factory makes none.
+    QWidget* window();
     bool isWindowLoaded() const { return m_window != nullptr; }
-    // The window's central widget, once loaded.
+    // A main window's central widget, else the window itself; null before loading.
     QWidget* contentViewController() const;
 
     // Loads, shows and raises the window.
@@ -35,5 +33,5 @@ signals:
 
 private:
     WindowFactory m_factory;
-    std::unique_ptr<Window> m_window;
+    std::unique_ptr<QWidget> m_window;
 };

@@ -1,6 +1,5 @@
 #include "windows/WindowManager.h"
 
-#include "app/PreferencesManager.h"
 #include "foundation/Localization.h"
 #include "foundation/UsageReporter.h"
 #include "windows/MainViewController.h"
@@ -39,16 +38,16 @@ private:
 
 } // namespace
 
-WindowManager::WindowManager(PreferencesManager& preferences, UsageReporter& usage, QObject* parent)
+WindowManager::WindowManager(UsageReporter& usage, std::function<bool()> isSharingUsageData, QObject* parent)
     : QObject(parent)
-    , m_preferences(preferences)
     , m_usage(usage)
+    , m_isSharingUsageData(std::move(isSharingUsageData))
     , m_menuListPath(MainViewController::defaultMenuListPath()) {
-    m_batteryHealthMenuItem = makePageItem("Battery Health", 0);
-    m_energyMenuItem = makePageItem("Energy", 1);
-    m_saveBatteryPowerMenuItem = makePageItem("Save Battery Power", 2);
-    m_historyMenuItem = makePageItem("History", 3);
-    m_detailsMenuItem = makePageItem("Details", 4);
+    m_saveBatteryPowerMenuItem = makePageItem("saveBatteryPowerMenuItem", "Save Battery Power", 2);
+    m_energyMenuItem = makePageItem("energyMenuItem", "Energy", 1);
+    m_batteryHealthMenuItem = makePageItem("batteryHealthMenuItem", "Battery Health", 0);
+    m_historyMenuItem = makePageItem("historyMenuItem", "History", 3);
+    m_detailsMenuItem = makePageItem("detailsMenuItem", "Details", 4);
     m_batteryUsageMenuItem = new QAction(Localization::text("Battery Usage"), this);
     m_batteryUsageMenuItem->setData(5);
     connect(m_batteryUsageMenuItem, &QAction::triggered, this, [this] { showScreen(5); });
@@ -62,9 +61,9 @@ WindowManager::~WindowManager() {
         content->setDelegate(nullptr);
 }
 
-QAction* WindowManager::makePageItem(const char* title, int tag) {
+QAction* WindowManager::makePageItem(const char* objectName, const char* title, int tag) {
     auto* item = new QAction(Localization::text(title), this);
-    item->setObjectName(QString::fromLatin1(title));
+    item->setObjectName(QString::fromLatin1(objectName));
     item->setCheckable(true);
     item->setData(tag);
     connect(item, &QAction::triggered, this, [this, item, tag] {
@@ -128,7 +127,7 @@ std::unique_ptr<WindowController> WindowManager::makeMainWindowController() {
 }
 
 void WindowManager::sendShowWindowEvent(const QString& window) {
-    if (m_preferences.isShareAnonymousUsageData())
+    if (m_isSharingUsageData && m_isSharingUsageData())
         m_usage.trackEvent(QString::fromLatin1(showWindowEvent), {{QStringLiteral("Window"), window}});
 }
 
@@ -162,7 +161,7 @@ void WindowManager::showPermissionAlert() {
         m_permissionWindowController = instantiate(QStringLiteral("PermissionAlert"));
     if (!m_permissionWindowController)
         return;
-    Window* window = m_permissionWindowController->window();
+    QWidget* window = m_permissionWindowController->window();
     if (!window)
         return;
     activate();
@@ -192,28 +191,22 @@ void WindowManager::showAppHelper() {
         m_appHelperWindowController->showWindow();
 }
 
-void WindowManager::releaseWindowController() {
-    if (!m_windowController)
+void WindowManager::release(std::unique_ptr<WindowController>& controller) {
+    if (!controller)
         return;
+    controller->close();
+    controller.release()->deleteLater();
+}
+
+void WindowManager::releaseWindowController() {
     if (MainViewController* content = mainViewController())
         content->setDelegate(nullptr);
-    m_windowController->close();
-    m_windowController.reset();
+    release(m_windowController);
 }
 
-void WindowManager::releasePreferencesWindowController() {
-    if (!m_preferencesWindowController)
-        return;
-    m_preferencesWindowController->close();
-    m_preferencesWindowController.reset();
-}
+void WindowManager::releasePreferencesWindowController() { release(m_preferencesWindowController); }
 
-void WindowManager::releaseWidgetWindowController() {
-    if (!m_widgetWindowController)
-        return;
-    m_widgetWindowController->close();
-    m_widgetWindowController.reset();
-}
+void WindowManager::releaseWidgetWindowController() { release(m_widgetWindowController); }
 
 MainViewController* WindowManager::mainViewController() const {
     if (!m_windowController || !m_windowController->isWindowLoaded())

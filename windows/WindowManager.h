@@ -15,7 +15,6 @@
 #include <memory>
 
 class MainViewController;
-class PreferencesManager;
 class QAction;
 class QMenuBar;
 class ScreensStoryboard;
@@ -32,7 +31,8 @@ public:
     static constexpr const char* licenseAgreementPath = "/user-agreement";
     static constexpr const char* tellFriendSubject = "Check out the Korvalen app";
 
-    WindowManager(PreferencesManager& preferences, UsageReporter& usage, QObject* parent = nullptr);
+    // "Show Window" events are sent only while `isSharingUsageData` answers yes.
+    WindowManager(UsageReporter& usage, std::function<bool()> isSharingUsageData, QObject* parent = nullptr);
     ~WindowManager() override;
 
     // How a shown window brings the application forward (a taskbar entry, then activation
@@ -62,7 +62,8 @@ public:
     WindowController* permissionWindowController() const { return m_permissionWindowController.get(); }
     WindowController* widgetWindowController() const { return m_widgetWindowController.get(); }
     WindowController* appHelperWindowController() const { return m_appHelperWindowController.get(); }
-    // Closes the window if loaded and forgets the controller.
+    // Closes the window if loaded and forgets the controller; the window goes once the present
+    // event is handled, since this may run inside the window's own close handling.
     void releaseWindowController();
     void releasePreferencesWindowController();
     void releaseWidgetWindowController();
@@ -103,10 +104,11 @@ private:
     std::unique_ptr<WindowController> instantiate(const QString& storyboard);
     void sendShowWindowEvent(const QString& window);
     void activate();
-    QAction* makePageItem(const char* title, int tag);
+    QAction* makePageItem(const char* objectName, const char* title, int tag);
+    static void release(std::unique_ptr<WindowController>& controller);
 
-    PreferencesManager& m_preferences;
     UsageReporter& m_usage;
+    std::function<bool()> m_isSharingUsageData;
     std::function<void()> m_activate;
     std::function<bool(const QUrl&)> m_openURL;
     QString m_websiteHost = QStringLiteral("https://korvalen.example");

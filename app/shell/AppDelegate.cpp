@@ -13,26 +13,16 @@
 #include "platform/ApplicationService.h"
 #include "platform/LoginItemService.h"
 #include "platform/Platform.h"
+#include "platform/Workspace.h"
+#include "windows/WindowController.h"
+#include "windows/WindowManager.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QMainWindow>
 #include <QUuid>
 #include <QWidget>
 
 using ActivationPolicy = ApplicationService::ActivationPolicy;
-
-namespace {
-
-std::unique_ptr<QWidget> placeholderMainWindow() {
-    auto window = std::make_unique<QMainWindow>();
-    window->setObjectName("MainWindow");
-    window->setWindowTitle("Korvalen");
-    window->resize(800, 520);
-    return window;
-}
-
-} // namespace
 
 AppDelegate::Environment AppDelegate::standardEnvironment(Platform& platform) {
     return Environment{platform,
@@ -50,10 +40,22 @@ AppDelegate::Environment AppDelegate::standardEnvironment(Platform& platform) {
 AppDelegate::AppDelegate(Environment environment, QObject* parent)
     : QObject(parent)
     , m_env(std::move(environment))
-    , m_mainWindowFactory(placeholderMainWindow)
     , m_alive(std::make_shared<bool>(true)) {
     if (m_env.platform.application)
         m_appName = m_env.platform.application->applicationName();
+    // The reporter records only while the user shares usage data; the window manager asks too,
+    // so that nothing is recorded before the settings store exists.
+    m_windows = std::make_unique<WindowManager>(
+        m_env.reporter, [this] { return m_pref && m_pref->isShareAnonymousUsageData(); });
+    m_windows->setActivator([this] {
+        if (ApplicationService* application = m_env.platform.application.get()) {
+            application->setActivationPolicy(ActivationPolicy::Regular);
+            application->activateIgnoringOtherApps();
+        }
+    });
+    m_windows->setUrlOpener([this](const QUrl& url) {
+        return m_env.platform.workspace && m_env.platform.workspace->openURL(url);
+    });
 }
 
 AppDelegate::~AppDelegate() {
@@ -140,8 +142,7 @@ void AppDelegate::setup() {
     // 15. User notifications: make this object the notification service's delegate here; its
     // answers are the userNotificationCenter* members.
 
-    // 16.
-    createPageMenuItems();
+    // 16. The window manager made the five page items with the first as the current one.
 
     // 17.
     if (!m_pref->isNotQuitApplication())
@@ -211,25 +212,6 @@ void AppDelegate::configureUpdaterOnFirstRun() {
     defaults.synchronize();
 }
 
-void AppDelegate::createPageMenuItems() {
-    if (!m_menuItemCollection.isEmpty())
-        return;
-    auto make = [this](const char* objectName, const char* title) {
-        auto* action = new QAction(Localization::text(title), this);
-        action->setObjectName(objectName);
-        action->setCheckable(true);
-        return action;
-    };
-    m_saveBatteryPowerMenuItem = make("saveBatteryPowerMenuItem", "Save Battery Power");
-    m_energyMenuItem = make("energyMenuItem", "Energy");
-    m_batteryHealthMenuItem = make("batteryHealthMenuItem", "Battery Health");
-    m_historyMenuItem = make("historyMenuItem", "History");
-    m_detailsMenuItem = make("detailsMenuItem", "Details");
-    m_menuItemCollection = {m_batteryHealthMenuItem, m_energyMenuItem, m_saveBatteryPowerMenuItem,
-                            m_historyMenuItem, m_detailsMenuItem};
-    m_currentMenuItem = m_menuItemCollection.first();
-}
-
 void AppDelegate::startServices() {
     if (m_servicesStartCount > 0)
         return;
@@ -271,23 +253,19 @@ void AppDelegate::applicationWillTerminate() {
 }
 
 bool AppDelegate::applicationShouldHandleReopen(bool) {
-    if (!m_preferencesWindowController)
+    if (!m_windows->preferencesWindowController())
         showMainWindow();
     return true;
 }
 
 bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed() {
-    if (m_currentMenuItem)
-        m_currentMenuItem->setChecked(false);
-    m_currentMenuItem = m_menuItemCollection.isEmpty() ? nullptr : m_menuItemCollection.first();
-    if (m_currentMenuItem)
-        m_currentMenuItem->setChecked(true);
+    m_windows->resetCurrentMenuItem();
 
     if (!m_pref || !m_pref->isNotQuitApplication())
         return true;
 
-    closeAndRelease(m_windowController);
-    closeAndRelease(m_preferencesWindowController);
+    m_windows->releaseWindowController();
+    m_windows->releasePreferencesWindowController();
     ApplicationService* application = m_env.platform.application.get();
     if (application && application->activationPolicy() != ActivationPolicy::Accessory)
         hideDockIconIfNeeded();
@@ -310,33 +288,35 @@ void AppDelegate::hideDockIconIfNeeded() {
 }
 
 void AppDelegate::showMainWindow() {
-    m_env.reporter.trackEvent("Show Window", {{"Window", "Main"}});
-    if (!m_windowController && m_mainWindowFactory)
-        m_windowController = m_mainWindowFactory();
-    if (!m_windowController)
-        return;
-    if (ApplicationService* application = m_env.platform.application.get()) {
-        application->setActivationPolicy(ActivationPolicy::Regular);
-        application->activateIgnoringOtherApps();
-    }
-    m_windowController->show();
-    m_windowController->raise();
-    m_windowController->activateWindow();
+    m_windows->showMainWindow();
 }
 
 void AppDelegate::showPreferences() {
-    m_env.reporter.trackEvent("Show Window", {{"Window", "Preferences"}});
-    if (!m_preferencesWindowController && m_preferencesWindowFactory)
-        m_preferencesWindowController = m_preferencesWindowFactory();
-    if (!m_preferencesWindowController)
-        return;
-    if (ApplicationService* application = m_env.platform.application.get()) {
-        application->setActivationPolicy(ActivationPolicy::Regular);
-        application->activateIgnoringOtherApps();
-    }
-    m_preferencesWindowController->show();
-    m_preferencesWindowController->raise();
-    m_preferencesWindowController->activateWindow();
+    m_windows->showPreferences();
+}
+
+void AppDelegate::setPreferencesWindowFactory(WindowFactory factory) {
+    m_windows->registerStoryboard(QStringLiteral("Preferences"), [factory = std::move(factory)] {
+        return factory ? std::make_unique<WindowController>(factory) : nullptr;
+    });
+}
+
+QWidget* AppDelegate::mainWindow() const {
+    WindowController* controller = m_windows->windowController();
+    return controller ? controller->window() : nullptr;
+}
+
+QWidget* AppDelegate::preferencesWindow() const {
+    WindowController* controller = m_windows->preferencesWindowController();
+    return controller ? controller->window() : nullptr;
+}
+
+QList<QAction*> AppDelegate::menuItemCollection() const {
+    return m_windows->menuItemCollection();
+}
+
+QAction* AppDelegate::currentMenuItem() const {
+    return m_windows->currentMenuItem();
 }
 
 bool AppDelegate::hasVisibleWindows() const {
@@ -345,14 +325,6 @@ bool AppDelegate::hasVisibleWindows() const {
     const auto windows = QApplication::topLevelWidgets();
     return std::any_of(windows.begin(), windows.end(),
                        [](QWidget* w) { return w->isWindow() && w->isVisible(); });
-}
-
-void AppDelegate::closeAndRelease(std::unique_ptr<QWidget>& window) {
-    if (!window)
-        return;
-    window->close();
-    // Released after the current event: this runs inside the window system's close handling.
-    window.release()->deleteLater();
 }
 
 void AppDelegate::terminate() {

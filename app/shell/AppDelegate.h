@@ -19,6 +19,7 @@ class QWidget;
 class UsageReporter;
 class UserDefaults;
 class ValueTransformerRegistry;
+class WindowManager;
 struct Platform;
 
 class AppDelegate : public QObject {
@@ -66,17 +67,15 @@ public:
     void userNotificationCenterDidActivateNotification() {}
     void userNotificationCenterDidDeliverNotification() {}
 
-    // Window openers. The main window and the preferences window are built by the windows layer,
-    // which installs its factories here; until then the main window is a plain placeholder and
-    // the preferences window is absent (opening it shows nothing).
+    // Window openers and menu commands: the windows layer's window manager keeps one controller
+    // per window and the page items with their check marks. The preferences window is absent
+    // (opening it shows nothing) until its factory is installed.
     void showMainWindow();
     void showPreferences();
-    void setMainWindowFactory(WindowFactory factory) { m_mainWindowFactory = std::move(factory); }
-    void setPreferencesWindowFactory(WindowFactory factory) {
-        m_preferencesWindowFactory = std::move(factory);
-    }
-    QWidget* mainWindow() const { return m_windowController.get(); }
-    QWidget* preferencesWindow() const { return m_preferencesWindowController.get(); }
+    void setPreferencesWindowFactory(WindowFactory factory);
+    QWidget* mainWindow() const;
+    QWidget* preferencesWindow() const;
+    WindowManager& windows() const { return *m_windows; }
     bool hasVisibleWindows() const;
 
     // Available once setup() has created them.
@@ -84,8 +83,8 @@ public:
     LoginItemManager* loginItemManager() const { return m_loginItemManager; }
 
     std::optional<QString> appName() const { return m_appName; }
-    QList<QAction*> menuItemCollection() const { return m_menuItemCollection; }
-    QAction* currentMenuItem() const { return m_currentMenuItem; }
+    QList<QAction*> menuItemCollection() const;
+    QAction* currentMenuItem() const;
     // How many times the service start has run (once per process).
     int servicesStartCount() const { return m_servicesStartCount; }
 
@@ -93,9 +92,7 @@ private:
     void registerDefaultSettings();
     void startUsageReporting();
     void configureUpdaterOnFirstRun();
-    void createPageMenuItems();
     void terminate();
-    static void closeAndRelease(std::unique_ptr<QWidget>& window);
 
     Environment m_env;
     std::optional<QString> m_appName;
@@ -105,18 +102,7 @@ private:
     PreferencesManager* m_pref = nullptr;
     LoginItemManager* m_loginItemManager = nullptr;
 
-    WindowFactory m_mainWindowFactory;
-    WindowFactory m_preferencesWindowFactory;
-    std::unique_ptr<QWidget> m_windowController;
-    std::unique_ptr<QWidget> m_preferencesWindowController;
-
-    QAction* m_saveBatteryPowerMenuItem = nullptr;
-    QAction* m_energyMenuItem = nullptr;
-    QAction* m_batteryHealthMenuItem = nullptr;
-    QAction* m_historyMenuItem = nullptr;
-    QAction* m_detailsMenuItem = nullptr;
-    QList<QAction*> m_menuItemCollection;
-    QAction* m_currentMenuItem = nullptr;
+    std::unique_ptr<WindowManager> m_windows;
 
     bool m_setupDone = false;
     bool m_servicesScheduled = false;

@@ -106,10 +106,10 @@ TEST_F(ScreenshotTest, SavesTheStatusPopupAndTheMainWindow) {
     ASSERT_TRUE(menu->grab().save(popupFile));
     menu->hide();
 
-    WindowManager windows(*pref, UsageReporter::shared());
+    WindowManager windows(UsageReporter::shared(), [] { return true; });
     windows.setMenuListPath(MainViewController::defaultMenuListPath());
     windows.showMainWindow();
-    Window* window = windows.windowController()->window();
+    QWidget* window = windows.windowController()->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     ASSERT_TRUE(window->grab().save(mainFile));
 

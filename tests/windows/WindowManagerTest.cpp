@@ -25,7 +25,7 @@ class WindowManagerTest : public ::testing::Test {
 protected:
     WindowManagerTest()
         : preferences(defaults, center)
-        , manager(preferences, usage) {
+        , manager(usage, [this] { return preferences.isShareAnonymousUsageData(); }) {
         usage.setAllowed([] { return true; });
         preferences.setValue("isShareAnonymousUsageData", true);
         manager.setMenuListPath(KORVALEN_SOURCE_DIR "/resources/MenuList.plist");
@@ -107,7 +107,7 @@ TEST_F(WindowManagerTest, MainWindowIsMadeOnceWithItsMenuBarAndBecomesOurs) {
     manager.showMainWindow();
     WindowController* controller = manager.windowController();
     ASSERT_NE(controller, nullptr);
-    Window* window = controller->window();
+    QWidget* window = controller->window();
     EXPECT_TRUE(window->isVisible());
     MainViewController* content = manager.mainViewController();
     ASSERT_NE(content, nullptr);
@@ -120,7 +120,7 @@ TEST_F(WindowManagerTest, MainWindowIsMadeOnceWithItsMenuBarAndBecomesOurs) {
     EXPECT_EQ(shownWindows(), (QStringList{"Main", "Main"}));
 
     QStringList pageItems;
-    for (QAction* menu : window->menuBar()->actions())
+    for (QAction* menu : static_cast<Window*>(window)->menuBar()->actions())
         for (QAction* item : menu->menu()->actions())
             if (manager.menuItemCollection().contains(item))
                 pageItems << item->text();
@@ -157,7 +157,7 @@ TEST_F(WindowManagerTest, ShowScreenMovesThePageAndTheCheckMark) {
 
 TEST_F(WindowManagerTest, ReleasedMainWindowIsMadeAnew) {
     manager.showMainWindow();
-    Window* first = manager.windowController()->window();
+    QWidget* first = manager.windowController()->window();
     manager.releaseWindowController();
     EXPECT_EQ(manager.windowController(), nullptr);
     manager.showScreen(2);
@@ -215,7 +215,7 @@ TEST_F(WindowManagerTest, PermissionAlertReturnsWhenItsWindowCloses) {
     int made = 0;
     manager.registerStoryboard("PermissionAlert", windowFactory(made));
     QTimer::singleShot(0, &manager, [this] {
-        Window* alert = manager.permissionWindowController()->window();
+        QWidget* alert = manager.permissionWindowController()->window();
         EXPECT_TRUE(alert->isVisible());
         EXPECT_EQ(alert->windowModality(), Qt::ApplicationModal);
         alert->close();
