@@ -456,3 +456,14 @@ TEST_F(StatusBarManagerTest, StopRemovesItemsAndObservers) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(StatusBarManagerTest, InstalledInstancesAreTheSharedOnes) {
+    StatusBarManager::setShared(manager.get());
+    StatusBarPreferences::setShared(preferences.get());
+    EXPECT_EQ(&StatusBarManager::shared(), manager.get());
+    EXPECT_EQ(&StatusBarPreferences::shared(), preferences.get());
+    StatusBarManager::setShared(nullptr);
+    StatusBarPreferences::setShared(nullptr);
+}
+} // namespace
