@@ -76,9 +76,13 @@ StatusBarManager::StatusBarManager(StatusBarService& statusBar, ApplicationServi
     , m_statusBarPreferences(preferences) {}
 
 StatusBarManager::~StatusBarManager() {
-    stop();
-    removeStatusItems();
+    // Going away with the process: drop the items without changing how the application presents itself.
+    m_center.removeObserver(this);
+    m_systemInformation->setDelegate({});
+    stopChargingAnimation();
+    m_macBatteryItem.reset();
     m_flightModeItem.reset();
+    delete m_statusBarMenu.data();
 }
 
 void StatusBarManager::start() {
