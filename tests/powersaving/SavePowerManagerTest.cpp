@@ -24,7 +24,7 @@ protected:
     std::unique_ptr<SavePowerManager> makeManager() {
         auto m = std::make_unique<SavePowerManager>(
             SavePowerManager::Services{h.wifi, h.bluetooth, &h.systemSettings, &h.accessibility}, h.pref,
-            &h.battery, h.defaults, h.center, h.queues, &h.alert);
+            [this] { return &h.battery; }, h.defaults, h.center, h.queues, &h.alert);
         m->startObserving();
         return m;
     }
