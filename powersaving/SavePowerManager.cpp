@@ -255,13 +255,13 @@ void SavePowerManager::setReduceTransparency(bool wanted) {
         return;
     if (!m_accessibility || !m_accessibility->isProcessTrusted(false))
         return;
-    if (m_reduceTransparency->readSystemSetting() == wanted) {
+    // Read twice: found in the wanted state, it is not ours to undo.
+    if (m_reduceTransparency->readSystemSetting() == wanted ||
+        m_reduceTransparency->readSystemSetting() == wanted) {
         m_defaults.set(isReduceTransparencyToggleKey, false);
         m_defaults.synchronize();
         return;
     }
-    if (m_reduceTransparency->readSystemSetting() == wanted)
-        return;
     ReduceTransparency* transparency = m_reduceTransparency.get();
     UserDefaults* defaults = &m_defaults;
     const QString key = isReduceTransparencyToggleKey;

@@ -17,6 +17,7 @@
 #include "platform/ApplicationService.h"
 #include "platform/LoginItemService.h"
 #include "platform/Platform.h"
+#include "platform/SystemSettingsService.h"
 #include "powersaving/NotificationsManager.h"
 #include "powersaving/SavePowerManager.h"
 #include "windows/MessageBoxConfirmationAlert.h"
@@ -121,11 +122,13 @@ void AppDelegate::setup() {
     if (m_powerManagement)
         m_powerManagement->setDelegate(m_sleepWakeHooks);
 
-    // 8. The reduce-transparency switch stays hidden and off: the desktop offers no such setting
-    // that the power-saving mode could switch.
-    defaults.set("isReduceTransparency", false);
-    defaults.set("isHideReduceTransparency", true);
-    defaults.synchronize();
+    // 8. The reduce-transparency switch stays hidden and off where the desktop offers no such
+    // setting that the power-saving mode could switch.
+    if (!m_env.platform.systemSettings || !m_env.platform.systemSettings->hasReduceTransparency()) {
+        defaults.set("isReduceTransparency", false);
+        defaults.set("isHideReduceTransparency", true);
+        defaults.synchronize();
+    }
 
     // 9.
     if (m_env.preferences) {

@@ -12,6 +12,7 @@
 #include "platform/Platform.h"
 #include "platform/sim/SimPlatform.h"
 #include "platform/sim/SimSystemPower.h"
+#include "platform/sim/SimSystemSettingsService.h"
 #include "platform/sim/SimWiFiService.h"
 #include "powersaving/NotificationsManager.h"
 #include "powersaving/SavePowerManager.h"
@@ -78,6 +79,17 @@ TEST_F(AppDelegatePower, ShutdownRestoresTheRadiosBeforeReturning) {
     delegate->applicationWillTerminate();
     EXPECT_TRUE(wifi().isPoweredOn());
     EXPECT_FALSE(defaults.boolForKey("isAppDisableWiFi"));
+}
+
+TEST_F(AppDelegatePower, ReduceTransparencyIsForcedOffAndHiddenOnlyWhereTheDesktopHasNone) {
+    for (bool available : {true, false}) {
+        static_cast<SimSystemSettingsService&>(*platform->systemSettings).setHasReduceTransparency(available);
+        defaults.set("isReduceTransparency", true);
+        defaults.set("isHideReduceTransparency", false);
+        auto delegate = launch();
+        EXPECT_EQ(defaults.boolForKey("isReduceTransparency"), available);
+        EXPECT_EQ(defaults.boolForKey("isHideReduceTransparency"), !available);
+    }
 }
 
 } // namespace
