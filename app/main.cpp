@@ -10,7 +10,6 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Korvalen");
-    QApplication::setOrganizationDomain("korvalen.com");
     QApplication::setDesktopFileName("com.korvalen.Korvalen");
     // Whether the last window closing quits is the delegate's answer, not Qt's.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -30,11 +29,13 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         AppDelegate delegate(AppDelegate::standardEnvironment(*platform));
-        QObject::connect(&instance, &SingleInstanceGuard::reopenRequested, &delegate, [&delegate] {
-            delegate.applicationShouldHandleReopen(delegate.hasVisibleWindows());
-        });
-        QTimer::singleShot(0, &delegate, [&delegate] {
+        QTimer::singleShot(0, &delegate, [&delegate, &instance] {
             delegate.applicationDidFinishLaunching();
+            // Reopen requests count from the end of launching on; one that came earlier is
+            // answered by the launch itself.
+            QObject::connect(&instance, &SingleInstanceGuard::reopenRequested, &delegate, [&delegate] {
+                delegate.applicationShouldHandleReopen(delegate.hasVisibleWindows());
+            });
             qInfo("Korvalen: running");
         });
         status = QApplication::exec();

@@ -170,6 +170,19 @@ TEST(BatteryService, StartMonitoringTwiceReadsOnceAndFollowsChanges) {
     EXPECT_EQ(h.battery.batteryLevelPercent(), 80.0);
 }
 
+TEST(BatteryService, PluggingInTheSimLaptopReadsAndStartsTheTimer) {
+    BatteryHarness h;
+    h.battery.startMonitoring();
+    ASSERT_TRUE(h.waitForPosts(1));
+    EXPECT_EQ(h.battery.isExternalChargeCapable(), false);
+    h.source.setLaptop(80, true, true);
+    ASSERT_TRUE(h.waitForPosts(2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(h.battery.isExternalChargeCapable(), true);
+    EXPECT_EQ(h.battery.isCharging(), true);
+    EXPECT_EQ(h.clock.pendingTimers(), 1);
+}
+
 TEST(BatteryService, AverageAskedOncePerCalendarDayAcrossMidnight) {
     // 23:00 in a zone two hours ahead of UTC; local midnight comes while the UTC date stays.
     BatteryHarness h(QDateTime(QDate(2024, 1, 15), QTime(21, 0), QTimeZone::utc()), QTimeZone(7200));

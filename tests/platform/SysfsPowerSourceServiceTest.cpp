@@ -282,6 +282,14 @@ TEST(SysfsPowerSource, PollStandsInForUdevOnACopiedTree) {
     clock.advance(SysfsPowerSourceService::pollInterval);
     EXPECT_EQ(changes.count(), 0);
 
+    // Current and voltage move on every read; alone they are no change.
+    QFile voltage(bat + "/voltage_now");
+    ASSERT_TRUE(voltage.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    voltage.write("12100000\n");
+    voltage.close();
+    clock.advance(SysfsPowerSourceService::pollInterval);
+    EXPECT_EQ(changes.count(), 0);
+
     QFile status(bat + "/status");
     ASSERT_TRUE(status.open(QIODevice::WriteOnly | QIODevice::Truncate));
     status.write("Full\n");
