@@ -268,13 +268,17 @@ TEST_F(StatusBarManagerTest, OnlyShownReadingsChangeTheTitle) {
     reading.temperature.reset(); // absent and not shown: still a reading
     deliver();
     EXPECT_EQ(batteryItem()->titleChanges(), drawn);
+    reading.percent = 79;
+    reading.power.reset(); // many batteries report neither
+    deliver();
+    EXPECT_EQ(batteryItem()->title(), "79% ");
 
     set("isShowTimeRemainingOnBattery", true);
     set("isShowTemperatureOnBattery", true);
     manager->generateModificationFunctions();
     reading.timeRemaining = "1:58";
     deliver();
-    EXPECT_EQ(batteryItem()->title(), QString::fromUtf8("---℃ 1:58 80% "));
+    EXPECT_EQ(batteryItem()->title(), QString::fromUtf8("---℃ 1:58 79% "));
 }
 
 TEST_F(StatusBarManagerTest, MissingFlagOrPercentageChangesNothing) {
