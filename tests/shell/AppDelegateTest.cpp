@@ -10,6 +10,7 @@
 #include "platform/LoginItemService.h"
 #include "platform/sim/SimApplicationService.h"
 #include "platform/sim/SimPlatform.h"
+#include "platform/sim/SimSystemSettingsService.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -181,6 +182,8 @@ TEST_F(AppDelegateTest, StartServicesRunsOnceAfterSetupHasReturned) {
 TEST_F(AppDelegateTest, StartUpRegistersTheTransformersAndWritesItsFixedKeys) {
     store({{"isReduceTransparency", true}});
     Launch launch(settingsFile());
+    // As on the Linux desktop, which has no such setting.
+    static_cast<SimSystemSettingsService&>(*launch.platform->systemSettings).setHasReduceTransparency(false);
     launch.delegate.setup();
     EXPECT_EQ(launch.transformers.registeredNames().size(), 7);
     EXPECT_TRUE(launch.defaults.boolForKey("NSApplicationCrashOnExceptions"));
