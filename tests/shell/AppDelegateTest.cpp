@@ -182,7 +182,7 @@ TEST_F(AppDelegateTest, StartServicesRunsOnceAfterSetupHasReturned) {
 TEST_F(AppDelegateTest, StartUpRegistersTheTransformersAndWritesItsFixedKeys) {
     store({{"isReduceTransparency", true}});
     Launch launch(settingsFile());
-    // As on the Linux desktop, which has no such setting.
+    // A desktop without a reduce-transparency setting, as every Linux desktop is.
     static_cast<SimSystemSettingsService&>(*launch.platform->systemSettings).setHasReduceTransparency(false);
     launch.delegate.setup();
     EXPECT_EQ(launch.transformers.registeredNames().size(), 7);
@@ -193,6 +193,14 @@ TEST_F(AppDelegateTest, StartUpRegistersTheTransformersAndWritesItsFixedKeys) {
     EXPECT_EQ(launch.delegate.pref()->quitAfterMinutes(), 10);
     EXPECT_FLOAT_EQ(launch.delegate.pref()->menuBarFontSize(), 12.0f);
     EXPECT_EQ(launch.delegate.appName(), QString("Korvalen"));
+}
+
+TEST_F(AppDelegateTest, StartUpLeavesReduceTransparencyWhereTheDesktopHasIt) {
+    store({{"isReduceTransparency", true}});
+    Launch launch(settingsFile());
+    launch.delegate.setup();
+    EXPECT_TRUE(launch.defaults.boolForKey("isReduceTransparency"));
+    EXPECT_TRUE(launch.delegate.pref()->isReduceTransparency());
 }
 
 TEST_F(AppDelegateTest, FirstLaunchOpensTheMainWindowAndSetsLaunchAtLoginOnce) {
