@@ -116,8 +116,14 @@ void SavePowerManager::update() {
     } else {
         m_isExternalChargeCapable = *external;
     }
+    // A question left open runs the event loop: a newer update that arrived meanwhile has already
+    // applied its own state, and this one must not go on with the old.
     updateWiFi(*external);
+    if (m_isExternalChargeCapable != *external)
+        return;
     updateBluetooth(*external);
+    if (m_isExternalChargeCapable != *external)
+        return;
     applyReduceTransparency(*external);
 }
 

@@ -59,4 +59,19 @@ TEST_F(SleepWakeHistory, WithHistoryLoggingOffNothingIsWrittenAndTheBatteryIsSti
     EXPECT_EQ(kit.power.readCount(), reads + 1);
 }
 
+TEST_F(SleepWakeHistory, AWakeWithThePowerStateUnknownLeavesTheSleepIntervalRunning) {
+    start(true);
+    kit.clock.advance(600);
+    hooks->receiveSleepNote();
+    kit.power.failReads(2); // the reader loses its values, and the wake's re-read fails too
+    kit.battery.readPowerSources();
+    kit.drain();
+    kit.clock.advance(1200);
+    hooks->receiveWakeNote();
+    kit.queues.backgroundGlobalQueue().syncBarrier([] {});
+    kit.drain();
+    EXPECT_EQ(powerRows(), (Rows{{600, 0}}));
+    EXPECT_EQ(kit.history->powerStopwatch().stateOptions().rawValue(), 8);
+}
+
 } // namespace

@@ -306,6 +306,22 @@ INSTANTIATE_TEST_SUITE_P(Table, RadioCycleTest,
                                        false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SavePowerTest, PluggingInWhileTheWiFiQuestionIsOpenStopsTheRestOfThatUpdate) {
+    h.setSetting("isTurnWiFiOff", true);
+    h.setSetting("isAskTurnOffWiFi", true);
+    h.setSetting("isTurnBluetoothOff", true);
+    h.setSetting("isReduceTransparency", true);
+    auto manager = makeManager();
+    plug(true);
+    h.alert.answers = {confirm};
+    h.alert.whileOpen = [&] { h.read(BatteryState{.external = true}); };
+    plug(false);
+    EXPECT_TRUE(h.wifi.isPoweredOn());
+    EXPECT_TRUE(h.bluetooth.isPoweredOn());
+    EXPECT_FALSE(h.systemSettings.reduceTransparency());
+    EXPECT_FALSE(flag("isAppDisableBluetooth"));
+}
+
 TEST_F(SavePowerTest, StartOnExternalPowerRestoresWhatAnEarlierRunLeftOff) {
     h.defaults.set("isAppDisableBluetooth", true);
     h.bluetooth.setPowered(false);
