@@ -14,6 +14,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -36,16 +37,26 @@ qreal screensPixelRatio() {
 }
 } // namespace
 
+namespace {
+std::atomic<StatusBarManager*> installedManager{nullptr};
+}
+
+void StatusBarManager::setShared(StatusBarManager* manager) {
+    installedManager.store(manager);
+}
+
 StatusBarManager& StatusBarManager::shared() {
+    if (StatusBarManager* installed = installedManager.load())
+        return *installed;
     // Lives until the process ends, like the status area it stands in.
-    static StatusBarManager* instance = [] {
+    static StatusBarManager* fallback = [] {
         Platform& platform = Platform::shared();
         return new StatusBarManager(*platform.statusBar, platform.application.get(),
                                     platform.systemSettings.get(), PreferencesManager::shared(),
                                     StatusBarPreferences::shared(), NotificationCenter::defaultCenter(),
                                     Clock::shared(), *platform.hostStatistics);
     }();
-    return *instance;
+    return *fallback;
 }
 
 StatusBarManager::StatusBarManager(StatusBarService& statusBar, ApplicationService* application,
@@ -65,9 +76,13 @@ StatusBarManager::StatusBarManager(StatusBarService& statusBar, ApplicationServi
     , m_statusBarPreferences(preferences) {}
 
 StatusBarManager::~StatusBarManager() {
-    stop();
-    removeStatusItems();
+    // Going away with the process: drop the items without changing how the application presents itself.
+    m_center.removeObserver(this);
+    m_systemInformation->setDelegate({});
+    stopChargingAnimation();
+    m_macBatteryItem.reset();
     m_flightModeItem.reset();
+    delete m_statusBarMenu.data();
 }
 
 void StatusBarManager::start() {

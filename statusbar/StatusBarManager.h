@@ -40,7 +40,10 @@ public:
         std::function<bool()> isFlightMode;
     };
 
+    // The installed manager; without one, a manager over the shared platform, settings and
+    // readings is made on first use.
     static StatusBarManager& shared();
+    static void setShared(StatusBarManager* manager);
 
     // `devicePixelRatio` 0 takes the screens' highest, rounded up to a whole number.
     StatusBarManager(StatusBarService& statusBar, ApplicationService* application,

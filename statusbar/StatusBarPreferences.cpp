@@ -7,12 +7,23 @@
 #include "statusbar/StatusBarSettings.h"
 
 #include <QStringList>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
+namespace {
+std::atomic<StatusBarPreferences*> installedPreferences{nullptr};
+}
+
+void StatusBarPreferences::setShared(StatusBarPreferences* preferences) {
+    installedPreferences.store(preferences);
+}
+
 StatusBarPreferences& StatusBarPreferences::shared() {
-    static StatusBarPreferences* instance = [] {
+    if (StatusBarPreferences* installed = installedPreferences.load())
+        return *installed;
+    static StatusBarPreferences* fallback = [] {
         auto* preferences = new StatusBarPreferences(
             PreferencesManager::shared(),
             []() -> std::optional<Reading> {
@@ -24,7 +35,7 @@ StatusBarPreferences& StatusBarPreferences::shared() {
                                  [] { StatusBarManager::shared().updateStatusImage(); });
         return preferences;
     }();
-    return *instance;
+    return *fallback;
 }
 
 StatusBarPreferences::Reading StatusBarPreferences::readingOf(const BatteryService& battery) {

@@ -35,6 +35,7 @@ StatusNotifierItem::~StatusNotifierItem() {
     // Hosts drop the item when its name goes away.
     m_connection.unregisterObject(objectPath);
     m_connection.unregisterService(m_serviceName);
+    QDBusConnection::disconnectFromBus(m_connection.name());
 }
 
 void StatusNotifierItem::registerWithWatcher() {

@@ -76,18 +76,16 @@ TEST(WTPowerManagement, FailedRegistrationGivesNoInstance) {
 
 class FakeHistory : public PowerIntervalRecorder {
 public:
+    bool isLogging() const override { return logging; }
     void writeRunningIntervalAndWait() override {
         calls << "write";
         if (duringWrite)
             duringWrite();
     }
-    void restartStopwatchAsleep(std::optional<double> percent) override {
-        calls << "sleepStopwatch";
-        startPercent = percent;
-    }
+    void restartStopwatchAsleep() override { calls << "sleepStopwatch"; }
     void updatePowerState() override { calls << "updatePowerState"; }
+    bool logging = true;
     QStringList calls;
-    std::optional<double> startPercent;
     std::function<void()> duringWrite;
 };
 
@@ -100,7 +98,9 @@ protected:
         power.setReading(SimPowerSourceService::laptopReading(64.0));
         battery.readPowerSources();
     }
-    void setLogging(bool on) { pref.applyDefaultsChange("isEnableHistoryLogging", on); }
+    std::function<BatteryService*()> reader() {
+        return [this] { return &battery; };
+    }
     // The battery read that a wake asks for runs on the background queue.
     void finishBackgroundWork() {
         queues.backgroundGlobalQueue().syncBarrier([] {});
@@ -117,16 +117,13 @@ protected:
 };
 
 TEST_F(SleepWakeHooksTest, SleepWritesTheIntervalThenStartsASleepInterval) {
-    setLogging(true);
-    SleepWakeHooks hooks(pref, &battery, &history);
+    SleepWakeHooks hooks(reader(), &history);
     hooks.receiveSleepNote();
     EXPECT_EQ(history.calls, (QStringList{"write", "sleepStopwatch"}));
-    EXPECT_EQ(history.startPercent, std::optional<double>(64.0));
 }
 
 TEST_F(SleepWakeHooksTest, WakeReadsTheBatteryThenReReadsThePowerState) {
-    setLogging(true);
-    SleepWakeHooks hooks(pref, &battery, &history);
+    SleepWakeHooks hooks(reader(), &history);
     const int reads = power.readCount();
     hooks.receiveWakeNote();
     finishBackgroundWork();
@@ -135,8 +132,8 @@ TEST_F(SleepWakeHooksTest, WakeReadsTheBatteryThenReReadsThePowerState) {
 }
 
 TEST_F(SleepWakeHooksTest, WithHistoryLoggingOffNothingIsWrittenButTheBatteryIsStillRead) {
-    setLogging(false);
-    SleepWakeHooks hooks(pref, &battery, &history);
+    history.logging = false;
+    SleepWakeHooks hooks(reader(), &history);
     const int reads = power.readCount();
     hooks.receiveSleepNote();
     hooks.receiveWakeNote();
@@ -146,14 +143,14 @@ TEST_F(SleepWakeHooksTest, WithHistoryLoggingOffNothingIsWrittenButTheBatteryIsS
 }
 
 TEST_F(SleepWakeHooksTest, WithoutABatteryReaderOrHistoryNothingBreaks) {
-    setLogging(true);
-    SleepWakeHooks noHistory(pref, nullptr, nullptr);
+    SleepWakeHooks noHistory(reader(), nullptr);
     noHistory.receiveSleepNote();
     noHistory.receiveWakeNote();
-    SleepWakeHooks noBattery(pref, nullptr, &history);
+    SleepWakeHooks noBattery([] { return nullptr; }, &history);
     noBattery.receiveSleepNote();
-    EXPECT_EQ(history.calls, (QStringList{"write", "sleepStopwatch"}));
-    EXPECT_FALSE(history.startPercent.has_value());
+    noBattery.receiveWakeNote();
+    EXPECT_EQ(history.calls, (QStringList{"write", "sleepStopwatch", "updatePowerState"}));
+    finishBackgroundWork();
 }
 
 qsizetype inhibitorCount(PrivateBus& bus) {
@@ -185,7 +182,6 @@ TEST_F(SleepWakeHooksTest, LogindSleepIsReleasedOnlyAfterTheSynchronousFlush) {
     ASSERT_TRUE(management);
     ASSERT_TRUE(PrivateBus::waitFor([&] { return inhibitorCount(bus) == 1; }));
 
-    setLogging(true);
     bool flushed = false;
     qsizetype heldDuringFlush = -1;
     history.duringWrite = [&] {
@@ -193,7 +189,7 @@ TEST_F(SleepWakeHooksTest, LogindSleepIsReleasedOnlyAfterTheSynchronousFlush) {
         queues.databaseSync([&] { flushed = true; });
         heldDuringFlush = inhibitorCount(bus);
     };
-    management->setDelegate(std::make_shared<SleepWakeHooks>(pref, &battery, &history));
+    management->setDelegate(std::make_shared<SleepWakeHooks>(reader(), &history));
 
     ASSERT_TRUE(bus.emitMockSignal("org.freedesktop.login1", "/org/freedesktop/login1",
                                    "org.freedesktop.login1.Manager", "PrepareForSleep", "b", {true}));

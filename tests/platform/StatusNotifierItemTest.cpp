@@ -56,7 +56,7 @@ protected:
 
 TEST_F(StatusNotifierItemTest, RegistersWithTheWatcherAndCarriesTheTitle) {
     ASSERT_TRUE(bus.startTemplate(KORVALEN_FIXTURES "/statusbar/status_notifier_watcher.py", watcherName));
-    LinuxStatusBarService service(bus.connect("korvalen"));
+    LinuxStatusBarService service(bus.address());
     std::unique_ptr<StatusItem> item = service.createItem("battery");
     auto* sni = dynamic_cast<StatusNotifierItem*>(item.get());
     ASSERT_NE(sni, nullptr);
@@ -97,7 +97,7 @@ TEST_F(StatusNotifierItemTest, RegistersWithTheWatcherAndCarriesTheTitle) {
 
 TEST_F(StatusNotifierItemTest, ActivationCarriesTheHostsPosition) {
     ASSERT_TRUE(bus.startTemplate(KORVALEN_FIXTURES "/statusbar/status_notifier_watcher.py", watcherName));
-    LinuxStatusBarService service(bus.connect("korvalen"));
+    LinuxStatusBarService service(bus.address());
     std::unique_ptr<StatusItem> item = service.createItem("battery");
     auto* sni = dynamic_cast<StatusNotifierItem*>(item.get());
     ASSERT_NE(sni, nullptr);
@@ -115,7 +115,7 @@ TEST_F(StatusNotifierItemTest, ActivationCarriesTheHostsPosition) {
 }
 
 TEST_F(StatusNotifierItemTest, RegistersOnceAWatcherAppears) {
-    LinuxStatusBarService service(bus.connect("korvalen"));
+    LinuxStatusBarService service(bus.address());
     std::unique_ptr<StatusItem> item = service.createItem("battery");
     auto* sni = dynamic_cast<StatusNotifierItem*>(item.get());
     ASSERT_NE(sni, nullptr);
@@ -125,9 +125,24 @@ TEST_F(StatusNotifierItemTest, RegistersOnceAWatcherAppears) {
     }));
 }
 
+TEST_F(StatusNotifierItemTest, TwoItemsAreTwoServices) {
+    ASSERT_TRUE(bus.startTemplate(KORVALEN_FIXTURES "/statusbar/status_notifier_watcher.py", watcherName));
+    LinuxStatusBarService service(bus.address());
+    std::unique_ptr<StatusItem> battery = service.createItem("battery");
+    std::unique_ptr<StatusItem> flight = service.createItem("flightMode");
+    const QString batteryName = dynamic_cast<StatusNotifierItem*>(battery.get())->serviceName();
+    const QString flightName = dynamic_cast<StatusNotifierItem*>(flight.get())->serviceName();
+    EXPECT_NE(batteryName, flightName);
+    EXPECT_EQ(property(probe, batteryName, "Id").toString(), "battery");
+    EXPECT_EQ(property(probe, flightName, "Id").toString(), "flightMode");
+    EXPECT_TRUE(PrivateBus::waitFor([&] {
+        return bus.mockCalls(watcherName, "/StatusNotifierWatcher", "RegisterStatusNotifierItem").size() == 2;
+    }));
+}
+
 TEST_F(StatusNotifierItemTest, ItemLeavesTheBusWithItsHandle) {
     ASSERT_TRUE(bus.startTemplate(KORVALEN_FIXTURES "/statusbar/status_notifier_watcher.py", watcherName));
-    LinuxStatusBarService service(bus.connect("korvalen"));
+    LinuxStatusBarService service(bus.address());
     std::unique_ptr<StatusItem> item = service.createItem("battery");
     const QString name = dynamic_cast<StatusNotifierItem*>(item.get())->serviceName();
     EXPECT_TRUE(probe.interface()->isServiceRegistered(name).value());

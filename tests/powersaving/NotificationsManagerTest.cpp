@@ -59,7 +59,7 @@ protected:
     static BatteryState hot(double degrees) { return BatteryState{.percent = 60, .temperature = degrees}; }
 
     PowerSavingHarness h;
-    NotificationsManager manager{h.pref, &h.battery, h.notifications, h.center};
+    NotificationsManager manager{h.pref, [this] { return &h.battery; }, h.notifications, h.center};
 };
 
 const QString low = "Notification.BatteryCapacityLessThan 20%";

@@ -24,7 +24,7 @@ protected:
     std::unique_ptr<SavePowerManager> makeManager() {
         auto m = std::make_unique<SavePowerManager>(
             SavePowerManager::Services{h.wifi, h.bluetooth, &h.systemSettings, &h.accessibility}, h.pref,
-            &h.battery, h.defaults, h.center, h.queues, &h.alert);
+            [this] { return &h.battery; }, h.defaults, h.center, h.queues, &h.alert);
         m->startObserving();
         return m;
     }
@@ -305,6 +305,22 @@ INSTANTIATE_TEST_SUITE_P(Table, RadioCycleTest,
                                        true,
                                        false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SavePowerTest, PluggingInWhileTheWiFiQuestionIsOpenStopsTheRestOfThatUpdate) {
+    h.setSetting("isTurnWiFiOff", true);
+    h.setSetting("isAskTurnOffWiFi", true);
+    h.setSetting("isTurnBluetoothOff", true);
+    h.setSetting("isReduceTransparency", true);
+    auto manager = makeManager();
+    plug(true);
+    h.alert.answers = {confirm};
+    h.alert.whileOpen = [&] { h.read(BatteryState{.external = true}); };
+    plug(false);
+    EXPECT_TRUE(h.wifi.isPoweredOn());
+    EXPECT_TRUE(h.bluetooth.isPoweredOn());
+    EXPECT_FALSE(h.systemSettings.reduceTransparency());
+    EXPECT_FALSE(flag("isAppDisableBluetooth"));
+}
 
 TEST_F(SavePowerTest, StartOnExternalPowerRestoresWhatAnEarlierRunLeftOff) {
     h.defaults.set("isAppDisableBluetooth", true);

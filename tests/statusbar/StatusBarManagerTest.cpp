@@ -268,13 +268,17 @@ TEST_F(StatusBarManagerTest, OnlyShownReadingsChangeTheTitle) {
     reading.temperature.reset(); // absent and not shown: still a reading
     deliver();
     EXPECT_EQ(batteryItem()->titleChanges(), drawn);
+    reading.percent = 79;
+    reading.power.reset(); // many batteries report neither
+    deliver();
+    EXPECT_EQ(batteryItem()->title(), "79% ");
 
     set("isShowTimeRemainingOnBattery", true);
     set("isShowTemperatureOnBattery", true);
     manager->generateModificationFunctions();
     reading.timeRemaining = "1:58";
     deliver();
-    EXPECT_EQ(batteryItem()->title(), QString::fromUtf8("---℃ 1:58 80% "));
+    EXPECT_EQ(batteryItem()->title(), QString::fromUtf8("---℃ 1:58 79% "));
 }
 
 TEST_F(StatusBarManagerTest, MissingFlagOrPercentageChangesNothing) {
@@ -455,4 +459,15 @@ TEST_F(StatusBarManagerTest, StopRemovesItemsAndObservers) {
     EXPECT_EQ(batteryItem(), nullptr);
 }
 
+} // namespace
+
+namespace {
+TEST_F(StatusBarManagerTest, InstalledInstancesAreTheSharedOnes) {
+    StatusBarManager::setShared(manager.get());
+    StatusBarPreferences::setShared(preferences.get());
+    EXPECT_EQ(&StatusBarManager::shared(), manager.get());
+    EXPECT_EQ(&StatusBarPreferences::shared(), preferences.get());
+    StatusBarManager::setShared(nullptr);
+    StatusBarPreferences::setShared(nullptr);
+}
 } // namespace
