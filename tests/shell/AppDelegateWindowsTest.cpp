@@ -1,0 +1,102 @@
+// The application's windows and menu commands as start-up wires them.
+
+#include "app/ValueTransformerRegistry.h"
+#include "app/shell/AppDelegate.h"
+#include "foundation/MainQueue.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/UsageReporter.h"
+#include "foundation/UserDefaults.h"
+#include "platform/sim/SimPlatform.h"
+#include "platform/sim/SimWorkspace.h"
+#include "statusbar/StatusBarManager.h"
+#include "statusbar/StatusBarVC.h"
+#include "windows/MainViewController.h"
+#include "windows/TableView.h"
+#include "windows/WindowManager.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Launch {
+    explicit Launch(const QString& settingsFile)
+        : defaults(settingsFile)
+        , delegate(AppDelegate::Environment{*platform,
+                                            defaults,
+                                            center,
+                                            MainQueue::shared(),
+                                            reporter,
+                                            transformers,
+                                            KORVALEN_SOURCE_DIR "/resources/DefaultSettings.plist",
+                                            {},
+                                            {},
+                                            [] {},
+                                            QString()}) {}
+
+    std::unique_ptr<Platform> platform = SimPlatform::create();
+    UserDefaults defaults;
+    NotificationCenter center;
+    UsageReporter reporter;
+    ValueTransformerRegistry transformers;
+    AppDelegate delegate;
+};
+
+class AppDelegateWindowsTest : public ::testing::Test {
+protected:
+    AppDelegateWindowsTest() {
+        UserDefaults stored(dir.path() + "/Korvalen.plist");
+        stored.set("isNotFirstRun", true);
+        stored.synchronize();
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(AppDelegateWindowsTest, MainWindowShowsTheMenuOfPagesWithThePageItems) {
+    Launch launch(dir.path() + "/Korvalen.plist");
+    launch.delegate.setup();
+    launch.delegate.showMainWindow();
+    auto* window = qobject_cast<QMainWindow*>(launch.delegate.mainWindow());
+    ASSERT_NE(window, nullptr);
+    auto* content = qobject_cast<MainViewController*>(window->centralWidget());
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->menuTableView()->rowCount(), 5);
+    EXPECT_EQ(content->delegate(), &launch.delegate.windows());
+
+    int pageItems = 0;
+    for (QAction* menu : window->menuBar()->actions())
+        for (QAction* item : menu->menu()->actions())
+            pageItems += launch.delegate.menuItemCollection().contains(item);
+    EXPECT_EQ(pageItems, 5);
+}
+
+TEST_F(AppDelegateWindowsTest, LinksOpenThroughTheWorkspace) {
+    Launch launch(dir.path() + "/Korvalen.plist");
+    launch.delegate.setup();
+    launch.delegate.windows().showSupportCenter();
+    launch.delegate.windows().tellFriend();
+    const QList<QUrl> opened = static_cast<SimWorkspace&>(*launch.platform->workspace).openedURLs();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(opened[0].path().endsWith("/en/contact-support"));
+    EXPECT_EQ(opened[1].scheme(), "mailto");
+}
+
+TEST_F(AppDelegateWindowsTest, StatusMenuGetsTheBatteryPanel) {
+    Launch launch(dir.path() + "/Korvalen.plist");
+    launch.delegate.setup();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(launch.delegate.servicesStartCount(), 1);
+    StatusBarManager& manager = StatusBarManager::shared();
+    ASSERT_NE(manager.statusBarMenu(), nullptr);
+    manager.menuWillOpen();
+    auto* panel = manager.statusBarMenu()->findChild<StatusBarVC*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->parentWidget(), manager.statusBarMenu()->panelSlot(StatusBarMenu::Panel::battery));
+    manager.menuDidClose();
+}
+
+} // namespace
