@@ -21,12 +21,14 @@ void place(QWidget* panel, StatusBarMenu* menu, StatusBarMenu::Panel which) {
 } // namespace
 
 StatusBarPanels::StatusBarPanels(StatusBarManager& manager, PreferencesManager& pref,
-                                 FlightModeControls& flightMode, QueueManager& queues, QObject* parent)
+                                 FlightModeControls& flightMode, QueueManager& queues,
+                                 StatusBarVC::ReaderSource readerSource, QObject* parent)
     : QObject(parent)
     , m_manager(manager)
     , m_pref(pref)
     , m_flightMode(flightMode)
-    , m_queues(queues) {
+    , m_queues(queues)
+    , m_readerSource(std::move(readerSource)) {
     makeMissingPanels();
     connect(&manager, &StatusBarManager::batteryPanelNeedsUpdate, this, &StatusBarPanels::updateBatteryPanel);
     connect(&manager, &StatusBarManager::menuPanelsWillShow, this, &StatusBarPanels::updateRadioPanel);
@@ -48,7 +50,7 @@ StatusBarPanels::~StatusBarPanels() {
 
 void StatusBarPanels::makeMissingPanels() {
     if (!m_statusBarVC)
-        m_statusBarVC = new StatusBarVC(m_pref);
+        m_statusBarVC = new StatusBarVC(m_pref, m_readerSource);
     if (!m_statusBarFlightMode)
         m_statusBarFlightMode = new StatusBarFlightMode(m_flightMode, m_queues);
     if (!m_statusBarCpuUsageVC)

@@ -18,8 +18,10 @@ class StatusBarMenu;
 class StatusBarPanels : public QObject {
     Q_OBJECT
 public:
+    // Without a reader source the battery panel reads BatteryService::shared().
     StatusBarPanels(StatusBarManager& manager, PreferencesManager& pref, FlightModeControls& flightMode,
-                    QueueManager& queues, QObject* parent = nullptr);
+                    QueueManager& queues, StatusBarVC::ReaderSource readerSource = {},
+                    QObject* parent = nullptr);
     ~StatusBarPanels() override;
 
     StatusBarVC* statusBarVC() const { return m_statusBarVC; }
@@ -39,6 +41,7 @@ private:
     PreferencesManager& m_pref;
     FlightModeControls& m_flightMode;
     QueueManager& m_queues;
+    StatusBarVC::ReaderSource m_readerSource;
     QPointer<StatusBarVC> m_statusBarVC;
     QPointer<StatusBarFlightMode> m_statusBarFlightMode;
     QPointer<StatusBarCpuUsageVC> m_statusBarCpuUsageVC;

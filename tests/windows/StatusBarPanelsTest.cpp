@@ -21,7 +21,9 @@ protected:
         : queues(&clock)
         , flight(wifi, bluetooth, defaults, center, queues)
         , controls(flight)
-        , panels(*manager, *pref, controls, queues) {
+        , panels(*manager, *pref, controls, queues, [] {
+            return std::optional(StatusBarVC::ReaderValues{"5:40", 17, "Good", 97});
+        }) {
         manager->start();
         preferences->startObserving();
     }
@@ -53,6 +55,9 @@ TEST_F(StatusBarPanelsTest, OpeningTheMenuFillsThePanelsInTheirSlots) {
     EXPECT_EQ(text("timeRemainingTextField"), "2:00");
     EXPECT_EQ(text("stateOfChargePercent"), "80%");
     EXPECT_EQ(text("temperatureTextField"), "30.0℃ / 86.0℉");
+    EXPECT_EQ(text("cycleCountTextField"), "17");
+    EXPECT_EQ(text("stateOfHealthPercent"), "97%");
+    EXPECT_EQ(text("averageTimePerCharge"), "5:40");
     StatusBarFlightMode* radios = panels.statusBarFlightMode();
     EXPECT_EQ(radios->imageName(radios->wifiStateButton()), "WifiEnabled");
     EXPECT_EQ(radios->imageName(radios->bluetoothStateButton()), "BluetoothDisabled");
