@@ -204,9 +204,13 @@ void WindowManager::releaseWindowController() {
     release(m_windowController);
 }
 
-void WindowManager::releasePreferencesWindowController() { release(m_preferencesWindowController); }
+void WindowManager::releasePreferencesWindowController() {
+    release(m_preferencesWindowController);
+}
 
-void WindowManager::releaseWidgetWindowController() { release(m_widgetWindowController); }
+void WindowManager::releaseWidgetWindowController() {
+    release(m_widgetWindowController);
+}
 
 MainViewController* WindowManager::mainViewController() const {
     if (!m_windowController || !m_windowController->isWindowLoaded())
