@@ -267,7 +267,9 @@ QString WindowManager::composeTellFriendMail() const {
     const QString subject =
         QStringLiteral("SUBJECT=") + encodeAllowingLetters(QString::fromLatin1(tellFriendSubject));
     const QString body = QStringLiteral("BODY=") + encodeAllowingLetters(tellFriendBody(m_websiteHost));
-    return QStringLiteral("mailto:") + QString() + QLatin1Char('?') + subject + QLatin1Char('&') + body;
+    // No recipient: the user picks the friend in the mail application.
+    const QString recipient;
+    return QStringLiteral("mailto:") + recipient + QLatin1Char('?') + subject + QLatin1Char('&') + body;
 }
 
 void WindowManager::tellFriend() {
