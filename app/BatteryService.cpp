@@ -5,6 +5,7 @@
 #include "foundation/Localization.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/QueueManager.h"
+#include "foundation/VariantNumber.h"
 #include "platform/Platform.h"
 #include "platform/PowerSourceService.h"
 
@@ -18,60 +19,12 @@ namespace {
 // A value counts only when it is exactly of the expected kind; anything else is absent.
 std::optional<qint64> integerValue(const QVariantMap& dict, const char* key) {
     const auto it = dict.constFind(QLatin1String(key));
-    if (it == dict.constEnd())
-        return std::nullopt;
-    const QVariant& v = *it;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return v.toLongLong();
-    case QMetaType::ULongLong:
-        if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
-            return std::nullopt;
-        return v.toLongLong();
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = v.toDouble();
-        if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) > 9.0e18)
-            return std::nullopt;
-        return static_cast<qint64>(d);
-    }
-    default:
-        return std::nullopt;
-    }
+    return it == dict.constEnd() ? std::nullopt : VariantNumber::wholeNumber(*it);
 }
 
 std::optional<double> realValue(const QVariantMap& dict, const char* key) {
     const auto it = dict.constFind(QLatin1String(key));
-    if (it == dict.constEnd())
-        return std::nullopt;
-    const QVariant& v = *it;
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar: {
-        const double d = v.toDouble();
-        if (!std::isfinite(d))
-            return std::nullopt;
-        return d;
-    }
-    default:
-        return std::nullopt;
-    }
+    return it == dict.constEnd() ? std::nullopt : VariantNumber::real(*it);
 }
 
 std::optional<bool> boolValue(const QVariantMap& dict, const char* key) {

@@ -1,21 +1,8 @@
 #include "foundation/ConcurrentQueue.h"
 
-#include <QtGlobal>
 #include <algorithm>
 #include <exception>
 #include <future>
-
-namespace {
-void runGuarded(const DispatchWork& work, const QString& label) {
-    try {
-        work();
-    } catch (const std::exception& e) {
-        qWarning("%s: a job threw: %s", qPrintable(label), e.what());
-    } catch (...) {
-        qWarning("%s: a job threw", qPrintable(label));
-    }
-}
-} // namespace
 
 ConcurrentQueue::ConcurrentQueue(QString label, int threads)
     : m_label(std::move(label)) {

@@ -1,21 +1,10 @@
 #include "foundation/SerialQueue.h"
 
-#include <QtGlobal>
 #include <exception>
 #include <future>
 
 namespace {
 thread_local const SerialQueue* currentQueue = nullptr;
-
-void runGuarded(const DispatchWork& work, const QString& label) {
-    try {
-        work();
-    } catch (const std::exception& e) {
-        qWarning("%s: a job threw: %s", qPrintable(label), e.what());
-    } catch (...) {
-        qWarning("%s: a job threw", qPrintable(label));
-    }
-}
 } // namespace
 
 SerialQueue::SerialQueue(QString label)
