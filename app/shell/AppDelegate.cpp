@@ -1,18 +1,26 @@
 #include "app/shell/AppDelegate.h"
 
+#include "app/BatteryService.h"
 #include "app/LoginItemManager.h"
 #include "app/PreferencesManager.h"
+#include "app/SleepWakeHooks.h"
 #include "app/ValueTransformerRegistry.h"
+#include "app/WTPowerManagement.h"
 #include "foundation/DispatchQueue.h"
 #include "foundation/Localization.h"
 #include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
+#include "foundation/QueueManager.h"
 #include "foundation/UsageReporter.h"
 #include "foundation/UserDefaults.h"
 #include "platform/ApplicationService.h"
 #include "platform/LoginItemService.h"
 #include "platform/Platform.h"
+#include "platform/SystemSettingsService.h"
+#include "powersaving/NotificationsManager.h"
+#include "powersaving/SavePowerManager.h"
+#include "windows/MessageBoxConfirmationAlert.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,7 +68,15 @@ AppDelegate::~AppDelegate() {
     *m_alive = false;
     // The reporter outlives this object; its predicate must not reach into it.
     m_env.reporter.setAllowed(nullptr);
-    // Sleep and wake: clear the delegate of the power-management observer here once it exists.
+    if (m_powerManagement)
+        m_powerManagement->setDelegate(nullptr);
+    m_env.center.removeObserver(this);
+    if (m_savePowerManager) {
+        m_savePowerManager->stopObserving();
+        SavePowerManager::setShared(nullptr);
+    }
+    if (m_notificationsManager)
+        NotificationsManager::setShared(nullptr);
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
@@ -99,13 +115,20 @@ void AppDelegate::setup() {
     // 6. Before any preference pane is built.
     ValueTransformerRegistry::registerLabelTransformers(m_env.transformers);
 
-    // 7. Sleep and wake: make this object the delegate of the power-management observer here.
+    // 7. Without the registration no sleep or wake messages arrive; the rest runs as usual.
+    m_sleepWakeHooks = std::make_shared<SleepWakeHooks>([] { return BatteryService::shared(); }, nullptr);
+    if (m_env.platform.systemPower)
+        m_powerManagement = WTPowerManagement::create(*m_env.platform.systemPower);
+    if (m_powerManagement)
+        m_powerManagement->setDelegate(m_sleepWakeHooks);
 
-    // 8. The reduce-transparency switch stays hidden and off: the desktop offers no such setting
-    // that the power-saving mode could switch.
-    defaults.set("isReduceTransparency", false);
-    defaults.set("isHideReduceTransparency", true);
-    defaults.synchronize();
+    // 8. The reduce-transparency switch stays hidden and off where the desktop offers no such
+    // setting that the power-saving mode could switch.
+    if (!m_env.platform.systemSettings || !m_env.platform.systemSettings->hasReduceTransparency()) {
+        defaults.set("isReduceTransparency", false);
+        defaults.set("isHideReduceTransparency", true);
+        defaults.synchronize();
+    }
 
     // 9.
     if (m_env.preferences) {
@@ -115,6 +138,25 @@ void AppDelegate::setup() {
         m_pref = m_ownedPref.get();
     }
     m_pref->startObservingDefaults();
+    // Made here, before any service asks for them, so that every caller reaches these instances.
+    if (m_env.platform.wifi && m_env.platform.bluetooth) {
+        m_savePowerManager = std::make_unique<SavePowerManager>(
+            SavePowerManager::Services{*m_env.platform.wifi, *m_env.platform.bluetooth,
+                                       m_env.platform.systemSettings.get(),
+                                       m_env.platform.accessibility.get()},
+            *m_pref, [] { return BatteryService::shared(); }, m_env.defaults, m_env.center,
+            QueueManager::shared());
+        if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            m_confirmationAlert = std::make_unique<MessageBoxConfirmationAlert>();
+            m_savePowerManager->setConfirmationAlert(m_confirmationAlert.get());
+        }
+        SavePowerManager::setShared(m_savePowerManager.get());
+    }
+    if (m_env.platform.notifications) {
+        m_notificationsManager = std::make_unique<NotificationsManager>(
+            *m_pref, [] { return BatteryService::shared(); }, *m_env.platform.notifications, m_env.center);
+        NotificationsManager::setShared(m_notificationsManager.get());
+    }
 
     // 10.
     configureUpdaterOnFirstRun();
@@ -125,7 +167,8 @@ void AppDelegate::setup() {
 
     // 12. Battery reader: create BatteryService and start its monitoring here.
 
-    // 13. History store: create HistoryManager and start it here.
+    // 13. History store: create HistoryManager and start it here, then plug it into the sleep and
+    //     wake hooks: m_sleepWakeHooks->setHistory(a HistoryPowerIntervalRecorder over it).
 
     // 14.
     if (m_env.loginItems) {
@@ -243,10 +286,17 @@ void AppDelegate::startServices() {
     // 2. Menu-bar readings (StatusBarPreferences): format the readings once, observe
     //    "BatteryServiceDidUpdate" and "pref.isReadOutRawBatteryData".
 
-    // 3. Battery notifications (NotificationsManager): start observing, and observe
-    //    "notificationsPrefDidUpdateNotification".
+    // 3.
+    if (m_notificationsManager) {
+        m_notificationsManager->startObserving();
+        m_env.center.addObserver(
+            this, QString::fromLatin1(PreferencesManager::notificationsPrefDidUpdateNotification),
+            [this](const Notification&) { m_notificationsManager->preferencesDidChange(); });
+    }
 
-    // 4. Power-saving mode (SavePowerManager): start observing.
+    // 4.
+    if (m_savePowerManager)
+        m_savePowerManager->startObserving();
 
     // 5. Quit-apps engine (AppsManager): start observing.
 
@@ -264,7 +314,9 @@ void AppDelegate::applicationWillTerminate() {
 
     // 1. History store: write the running power interval up to now and wait for it.
 
-    // 2. Power-saving mode: restore what it switched off.
+    // 2. Finished before the process ends, within a bound.
+    if (m_savePowerManager)
+        m_savePowerManager->restoreSavedStates();
 
     // Settings changed since the last synchronisation would otherwise be lost with the process.
     m_env.defaults.synchronize();

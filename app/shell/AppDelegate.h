@@ -10,15 +10,20 @@
 #include <memory>
 #include <optional>
 
+class ConfirmationAlert;
 class DispatchQueue;
 class LoginItemManager;
 class NotificationCenter;
+class NotificationsManager;
 class PreferencesManager;
 class QAction;
 class QWidget;
+class SavePowerManager;
+class SleepWakeHooks;
 class UsageReporter;
 class UserDefaults;
 class ValueTransformerRegistry;
+class WTPowerManagement;
 struct Platform;
 
 class AppDelegate : public QObject {
@@ -82,6 +87,11 @@ public:
     // Available once setup() has created them.
     PreferencesManager* pref() const { return m_pref; }
     LoginItemManager* loginItemManager() const { return m_loginItemManager; }
+    // Sleep and wake: null when registering for the system's power messages failed.
+    WTPowerManagement* powerManagement() const { return m_powerManagement.get(); }
+    SleepWakeHooks* sleepWakeHooks() const { return m_sleepWakeHooks.get(); }
+    SavePowerManager* savePowerManager() const { return m_savePowerManager.get(); }
+    NotificationsManager* notificationsManager() const { return m_notificationsManager.get(); }
 
     std::optional<QString> appName() const { return m_appName; }
     QList<QAction*> menuItemCollection() const { return m_menuItemCollection; }
@@ -104,6 +114,12 @@ private:
     std::unique_ptr<LoginItemManager> m_ownedLoginItemManager;
     PreferencesManager* m_pref = nullptr;
     LoginItemManager* m_loginItemManager = nullptr;
+
+    std::unique_ptr<WTPowerManagement> m_powerManagement;
+    std::shared_ptr<SleepWakeHooks> m_sleepWakeHooks;
+    std::unique_ptr<ConfirmationAlert> m_confirmationAlert;
+    std::unique_ptr<SavePowerManager> m_savePowerManager;
+    std::unique_ptr<NotificationsManager> m_notificationsManager;
 
     WindowFactory m_mainWindowFactory;
     WindowFactory m_preferencesWindowFactory;
