@@ -29,9 +29,17 @@ protected:
 
     std::unique_ptr<AppDelegate> launch() {
         defaults.set("isNotQuitApplication", true); // no window needed here
-        auto delegate = std::make_unique<AppDelegate>(AppDelegate::Environment{
-            *platform, defaults, center, MainQueue::shared(), reporter, transformers, QString(), {}, {}, [] {
-            }});
+        auto delegate = std::make_unique<AppDelegate>(AppDelegate::Environment{*platform,
+                                                                               defaults,
+                                                                               center,
+                                                                               MainQueue::shared(),
+                                                                               reporter,
+                                                                               transformers,
+                                                                               QString(),
+                                                                               {},
+                                                                               {},
+                                                                               [] {},
+                                                                               QString()});
         delegate->applicationDidFinishLaunching();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();

@@ -39,7 +39,8 @@ struct Launch {
                                             std::move(defaultsPath),
                                             {},
                                             {},
-                                            [this] { ++terminations; }}) {}
+                                            [this] { ++terminations; },
+                                            QString()}) {}
 
     SimApplicationService& application() {
         return static_cast<SimApplicationService&>(*platform->application);
