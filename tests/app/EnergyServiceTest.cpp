@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -91,6 +92,10 @@ struct ParseCase {
     QList<EnergyServiceItem> rows;
     bool fails;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ParseOutput : public ::testing::TestWithParam<ParseCase> {};
 
@@ -177,6 +182,10 @@ struct FailureCase {
     const char* toolError;
     const char* reported;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SampleFailure : public ::testing::TestWithParam<FailureCase> {};
 

@@ -1,6 +1,7 @@
 #include "platform/linux/DesktopEntry.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -11,6 +12,10 @@ struct EntryCase {
     const char* program;
     const char* shownName;
 };
+
+void PrintTo(const EntryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DesktopEntryParse : public ::testing::TestWithParam<EntryCase> {};
 

@@ -3,6 +3,7 @@
 #include "platform/linux/ProcCpuSampler.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -16,6 +17,10 @@ struct StatCase {
     char state;
     int ppid;
 };
+
+void PrintTo(const StatCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ProcStatParse : public ::testing::TestWithParam<StatCase> {};
 
