@@ -356,13 +356,12 @@ bool AppsManager::isExcluded(const QString& path) const {
     return false;
 }
 
-bool AppsManager::isNeverQuit(const QString& bundleIdentifier) const {
+bool AppsManager::isNeverQuit(const QString& bundleIdentifier, const QString& fileBrowser) {
     const QString id = withoutDesktopSuffix(bundleIdentifier);
     if (id.isEmpty() || id == QLatin1String(fileBrowserBundleIdentifier) ||
         id == QLatin1String(ownBundleIdentifier))
         return true;
-    const QString fileBrowser = withoutDesktopSuffix(m_workspace.fileBrowserBundleIdentifier());
-    return !fileBrowser.isEmpty() && id == fileBrowser;
+    return !fileBrowser.isEmpty() && id == withoutDesktopSuffix(fileBrowser);
 }
 
 void AppsManager::scheduleQuitTimers() {
@@ -374,6 +373,8 @@ void AppsManager::scheduleQuitTimers() {
         cancelQuitAllTimers();
         return;
     }
+    const QString fileBrowser =
+        m_pref.isQuitAllOpenApps() ? m_workspace.fileBrowserBundleIdentifier() : QString();
     for (const RunningApplicationPtr& application : running) {
         const QString path = AppForQuit::identityPath(application->bundleURL());
         if (path.isEmpty())
@@ -392,7 +393,7 @@ void AppsManager::scheduleQuitTimers() {
                 }
                 continue;
             }
-            if (isNeverQuit(application->bundleIdentifier()) ||
+            if (isNeverQuit(application->bundleIdentifier(), fileBrowser) ||
                 application->activationPolicy() != RunningApplication::ActivationPolicy::Regular ||
                 isFrontmost || isExcluded(path))
                 continue;

@@ -115,7 +115,7 @@ private:
     Front front() const;
     bool isQuitAllModeActive() const;
     bool isExcluded(const QString& path) const;
-    bool isNeverQuit(const QString& bundleIdentifier) const;
+    static bool isNeverQuit(const QString& bundleIdentifier, const QString& fileBrowser);
     void activate();
     void deactivate();
     void writeQuitApps();
