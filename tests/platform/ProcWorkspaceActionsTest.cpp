@@ -1,5 +1,6 @@
 #include "platform/linux/ProcStat.h"
 #include "platform/linux/ProcWorkspace.h"
+#include "support/PrivateXServer.h"
 #include "support/TestChildren.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -132,6 +134,75 @@ TEST(ProcWorkspaceActions, UnderWaylandQuitAndHideDoNothing) {
     EXPECT_FALSE(workspace.terminate(app));
     EXPECT_FALSE(workspace.hide(app));
     EXPECT_FALSE(s.children.hasEnded(child));
+}
+
+TEST(ProcWorkspaceActions, WithWindowsQuitAsksThemToCloseAndTheActiveWindowTellsTheFront) {
+    PrivateXServer x;
+    if (!x.isRunning())
+        GTEST_SKIP() << "no Xvfb";
+    Sleeper s;
+    ProcWorkspace workspace = s.workspace();
+    workspace.setWindowActions(std::make_unique<X11WindowActions>(x.display()));
+    const pid_t child = s.start();
+    const RunningApplicationPtr app = s.find(workspace, child);
+    ASSERT_TRUE(app);
+    const quint32 window = x.createWindow(quint32(child));
+    const quint32 other = x.createWindow(quint32(::getpid()));
+
+    x.setWindowProperty(x.root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW, {window});
+    EXPECT_EQ(workspace.frontmostApplication(), app);
+    // In front is a window of no application.
+    x.setWindowProperty(x.root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW, {other});
+    EXPECT_EQ(workspace.frontmostApplication(), RunningApplicationPtr());
+
+    // Asked the way a user would, so it may save first: no signal.
+    EXPECT_TRUE(workspace.terminate(app));
+    const auto messages = x.takeMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].window, window);
+    EXPECT_EQ(messages[0].data0, x.atom("WM_DELETE_WINDOW"));
+    EXPECT_FALSE(s.children.hasEnded(child));
+    // Nobody here minimises windows.
+    EXPECT_FALSE(workspace.hide(app));
+}
+
+TEST(ProcWorkspaceActions, TheWindowManagerIsNeverActedOn) {
+    PrivateXServer x;
+    if (!x.isRunning())
+        GTEST_SKIP() << "no Xvfb";
+    Sleeper s;
+    ProcWorkspace workspace = s.workspace();
+    const pid_t manager = s.start();
+    x.becomeWindowManager({"_NET_CLOSE_WINDOW"}, quint32(manager));
+    workspace.setWindowActions(std::make_unique<X11WindowActions>(x.display()));
+    const RunningApplicationPtr app = s.find(workspace, manager);
+    ASSERT_TRUE(app);
+    EXPECT_FALSE(workspace.terminate(app));
+    EXPECT_FALSE(workspace.hide(app));
+    EXPECT_FALSE(workspace.forceTerminate(app));
+    EXPECT_FALSE(s.children.hasEnded(manager));
+}
+
+TEST(ProcWorkspaceActions, TheFileBrowserIsTheDefaultHandlerOfFolders) {
+    QTemporaryDir dir;
+    auto write = [&](const QString& relative, const QByteArray& text) {
+        QDir().mkpath(QFileInfo(dir.filePath(relative)).path());
+        QFile file(dir.filePath(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("data/applications/mimeinfo.cache", "[MIME Cache]\ninode/directory=org.example.Cached.desktop;\n");
+    ProcWorkspace workspace("/nonexistent", {dir.filePath("data")}, ::getuid(), {}, "C");
+    workspace.setConfigDirs({dir.filePath("home"), dir.filePath("etc")}, {"gnome"});
+    EXPECT_EQ(workspace.fileBrowserBundleIdentifier(), "org.example.Cached.desktop");
+    write("etc/mimeapps.list", "[Default Applications]\ninode/directory=org.example.System.desktop\n");
+    EXPECT_EQ(workspace.fileBrowserBundleIdentifier(), "org.example.System.desktop");
+    write("home/mimeapps.list", "[Added Associations]\ninode/directory=org.example.Added.desktop;\n"
+                                "[Default Applications]\ntext/plain=org.example.Editor.desktop\n"
+                                "inode/directory = org.example.Files.desktop;org.example.Other.desktop;\n");
+    EXPECT_EQ(workspace.fileBrowserBundleIdentifier(), "org.example.Files.desktop");
+    write("home/gnome-mimeapps.list", "[Default Applications]\ninode/directory=org.gnome.Nautilus.desktop\n");
+    EXPECT_EQ(workspace.fileBrowserBundleIdentifier(), "org.gnome.Nautilus.desktop");
 }
 
 } // namespace
