@@ -7,7 +7,8 @@
 #include <QDir>
 
 AppForQuit::AppForQuit(RunningApplicationPtr runningApp)
-    : runningApp(std::move(runningApp)) {}
+    : runningApp(std::move(runningApp))
+    , m_identityPath(this->runningApp ? identityPath(this->runningApp->bundleURL()) : QString()) {}
 
 AppForQuit::~AppForQuit() {
     cancelTimer();
@@ -18,10 +19,6 @@ QString AppForQuit::identityPath(const QUrl& bundleURL) {
         return {};
     const QString path = bundleURL.path(QUrl::FullyDecoded);
     return path.isEmpty() ? QString() : QDir::cleanPath(path);
-}
-
-QString AppForQuit::identityPath() const {
-    return runningApp ? identityPath(runningApp->bundleURL()) : QString();
 }
 
 void AppForQuit::cancelTimer() {

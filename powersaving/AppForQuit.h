@@ -18,18 +18,21 @@ public:
     ~AppForQuit() override;
 
     // Always set.
-    RunningApplicationPtr runningApp;
+    const RunningApplicationPtr runningApp;
     std::shared_ptr<Timer> timer;
 
     // The cleaned path of a bundle URL: how applications are told apart; empty for no URL.
     static QString identityPath(const QUrl& bundleURL);
-    QString identityPath() const;
+    const QString& identityPath() const { return m_identityPath; }
 
     void cancelTimer();
     void performAction(AppsManager& manager) override;
     QString description() const;
 
     bool operator==(const AppForQuit& other) const { return identityPath() == other.identityPath(); }
+
+private:
+    QString m_identityPath;
 };
 
 using AppForQuitPtr = std::shared_ptr<AppForQuit>;

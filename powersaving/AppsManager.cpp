@@ -12,7 +12,8 @@
 #include "powersaving/FlightModeManager.h"
 #include "powersaving/SavePowerManager.h"
 
-#include <iostream>
+#include <QHash>
+#include <QSet>
 
 namespace {
 const QString isQuitAllOpenAppsKeyPath = QStringLiteral("pref.isQuitAllOpenApps");
@@ -373,46 +374,52 @@ void AppsManager::scheduleQuitTimers() {
         cancelQuitAllTimers();
         return;
     }
-    const QString fileBrowser =
-        m_pref.isQuitAllOpenApps() ? m_workspace.fileBrowserBundleIdentifier() : QString();
+    const bool quitAll = m_pref.isQuitAllOpenApps();
+    // Paths worked out once per scan: a scan compares every application with every record.
+    QHash<QString, AppForQuitPtr> records;
+    QSet<QString> excluded;
+    QHash<QString, QuitAppPtr> rules;
+    QString fileBrowser;
+    if (quitAll) {
+        for (const AppForQuitPtr& record : std::as_const(m_appsForQuitList))
+            records.insert(record->identityPath(), record);
+        for (const ExcludedAppPtr& app : std::as_const(m_excludedApps))
+            excluded.insert(AppForQuit::identityPath(app->appUrl));
+        fileBrowser = m_workspace.fileBrowserBundleIdentifier();
+    } else {
+        for (const QuitAppPtr& rule : std::as_const(m_quitApps))
+            rules.insert(AppForQuit::identityPath(rule->appUrl), rule);
+    }
     for (const RunningApplicationPtr& application : running) {
         const QString path = AppForQuit::identityPath(application->bundleURL());
         if (path.isEmpty())
             continue;
         const bool isFrontmost = path == frontmost.path;
-        if (m_pref.isQuitAllOpenApps()) {
-            AppForQuitPtr record;
-            for (const AppForQuitPtr& candidate : std::as_const(m_appsForQuitList)) {
-                if (candidate->identityPath() == path)
-                    record = candidate;
-            }
-            if (record) {
+        if (quitAll) {
+            if (const AppForQuitPtr record = records.value(path)) {
                 if (isFrontmost) {
                     record->cancelTimer();
                     m_appsForQuitList.removeOne(record);
+                    records.remove(path);
                 }
                 continue;
             }
             if (isNeverQuit(application->bundleIdentifier(), fileBrowser) ||
                 application->activationPolicy() != RunningApplication::ActivationPolicy::Regular ||
-                isFrontmost || isExcluded(path))
+                isFrontmost || excluded.contains(path))
                 continue;
             const qint64 minutes = m_pref.quitAfterMinutes();
             if (!isValidQuitMinutes(minutes))
                 continue;
-            record = std::make_shared<AppForQuit>(application);
+            auto record = std::make_shared<AppForQuit>(application);
             record->timer = scheduleActionTimer(minutes, record);
             m_appsForQuitList.append(record);
-        } else {
-            for (const QuitAppPtr& rule : std::as_const(m_quitApps)) {
-                if (AppForQuit::identityPath(rule->appUrl) != path)
-                    continue;
-                if (isFrontmost)
-                    rule->clear();
-                else
-                    rule->startTimer(application, *this);
-                break;
-            }
+            records.insert(path, record);
+        } else if (const QuitAppPtr rule = rules.value(path)) {
+            if (isFrontmost)
+                rule->clear();
+            else
+                rule->startTimer(application, *this);
         }
     }
 }

@@ -311,6 +311,21 @@ TEST(AppsManager, FrontAndBack) {
     EXPECT_EQ(e.delivered().last(), std::make_pair(Request::Terminate, qint64(3002)));
 }
 
+TEST(AppsManager, ANewQuitAfterMinutesRestartsEveryDelayFromTheChange) {
+    Engine e;
+    e.apps->startObserving();
+    e.quitAll(false, false, 10);
+    e.clock.advance(8 * 60);
+    // What the preferences pane does when the minutes change.
+    e.pref.setValue("quitAfterMinutes", 3);
+    e.apps->cancelQuitAllTimers();
+    e.apps->scheduleQuitTimers();
+    e.clock.advance(3 * 60 - 1);
+    EXPECT_TRUE(e.delivered().isEmpty());
+    e.clock.advance(1);
+    EXPECT_EQ(e.delivered().size(), 2);
+}
+
 TEST(AppsManager, UnknownFrontmostStartsNoTimerInEitherMode) {
     for (const bool quitAllMode : {true, false}) {
         SCOPED_TRACE(quitAllMode ? "quit-all" : "per application");
