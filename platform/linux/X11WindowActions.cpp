@@ -1,5 +1,6 @@
 #include "platform/linux/X11WindowActions.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <cstdlib>
 #include <cstring>
@@ -74,6 +75,9 @@ X11WindowActions::X11WindowActions(const QByteArray& display, QObject* parent)
 
     // Events come on a connection of their own, so replies read on the query connection never
     // swallow them unseen by the notifier.
+    // Without an event loop (no application object yet) nothing could deliver the changes.
+    if (!QCoreApplication::instance())
+        return;
     int screen = 0;
     m_events = openConnection(display, &screen);
     if (!m_events)
