@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -185,7 +186,17 @@ bool isUnreadableDatabase(const SQLite::Exception& e) {
 
 } // namespace
 
+namespace {
+std::atomic<HistoryManager*> installedHistory{nullptr};
+}
+
+void HistoryManager::setShared(HistoryManager* history) {
+    installedHistory.store(history);
+}
+
 HistoryManager& HistoryManager::shared() {
+    if (HistoryManager* installed = installedHistory.load())
+        return *installed;
     static HistoryManager* instance = new HistoryManager(
         QueueManager::shared(), Clock::shared(), UserDefaults::standard(),
         NotificationCenter::defaultCenter(), UsageReporter::shared(), PreferencesManager::shared(),

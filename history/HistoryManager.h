@@ -59,8 +59,10 @@ public:
         qint64 minute = 0;
     };
 
-    // The application's store, over the shared collaborators and the XDG data folder.
+    // The installed store; without one, a store over the shared collaborators and the XDG data
+    // folder is made on first use.
     static HistoryManager& shared();
+    static void setShared(HistoryManager* history);
 
     // `dataLocation` is the folder that holds the store's folder; empty means there is none.
     // `battery` may be null: the machine has no battery reader.
