@@ -5,6 +5,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/QueueManager.h"
 #include "foundation/UsageReporter.h"
+#include "platform/ApplicationService.h"
 #include "platform/Platform.h"
 #include "platform/ProcessStatisticsTool.h"
 #include "platform/Workspace.h"
@@ -64,9 +65,13 @@ EnergyService& EnergyService::shared() {
     // Never destroyed: samples and queued notifications may outlive static destruction order.
     static EnergyService* instance = [] {
         Platform& platform = Platform::shared();
-        return new EnergyService(*platform.workspace, *platform.processStatistics,
-                                 NotificationCenter::defaultCenter(), Clock::shared(), QueueManager::shared(),
-                                 UsageReporter::shared());
+        auto* service = new EnergyService(*platform.workspace, *platform.processStatistics,
+                                          NotificationCenter::defaultCenter(), Clock::shared(),
+                                          QueueManager::shared(), UsageReporter::shared());
+        // The same name the application delegate reads at start-up.
+        if (platform.application)
+            service->setAppName(platform.application->applicationName());
+        return service;
     }();
     return *instance;
 }

@@ -51,8 +51,8 @@ public:
     static EnergyService& shared();
     static void setShared(EnergyService* service);
 
-    // The application's own name, which the sampler leaves out of its list; set by the application
-    // delegate at start-up. Until it is set no sample runs.
+    // The application's own name, which the sampler leaves out of its list; the shared sampler
+    // takes the platform's application name. Without a name no sample runs.
     void setAppName(std::optional<QString> name);
     std::optional<QString> appName() const;
 

@@ -339,3 +339,11 @@ TEST(EnergyServiceChildProcess, TheToolPrintsWhatTheParserReads) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(EnergyService, TheSharedSamplerLeavesOutTheApplicationByItsPlatformName) {
+    EXPECT_EQ(EnergyService::shared().appName(), QString("Korvalen"));
+}
+
+} // namespace
