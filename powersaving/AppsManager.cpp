@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <atomic>
 
 namespace {
 const QString isQuitAllOpenAppsKeyPath = QStringLiteral("pref.isQuitAllOpenApps");
@@ -35,18 +36,28 @@ qsizetype indexOfUrl(const QList<std::shared_ptr<T>>& list, const QUrl& url) {
 }
 } // namespace
 
+namespace {
+std::atomic<AppsManager*> installedAppsManager{nullptr};
+}
+
+void AppsManager::setShared(AppsManager* instance) {
+    installedAppsManager.store(instance);
+}
+
 AppsManager& AppsManager::shared() {
+    if (AppsManager* instance = installedAppsManager.load())
+        return *instance;
     static AppsManager* instance = [] {
         return new AppsManager(
-            *Platform::shared().workspace, PreferencesManager::shared(), BatteryService::shared(),
-            &HistoryManager::shared(),
+            *Platform::shared().workspace, PreferencesManager::shared(),
+            [] { return BatteryService::shared(); }, &HistoryManager::shared(),
             [] { return SavePowerManager::shared().flightModeManager().isFlightMode(); },
             NotificationCenter::defaultCenter(), Clock::shared(), QueueManager::shared());
     }();
     return *instance;
 }
 
-AppsManager::AppsManager(Workspace& workspace, PreferencesManager& pref, BatteryService* battery,
+AppsManager::AppsManager(Workspace& workspace, PreferencesManager& pref, BatteryProvider battery,
                          HistoryManager* history, FlightModeReader isFlightMode, NotificationCenter& center,
                          Clock& clock, QueueManager& queues)
     : m_workspace(workspace)
@@ -297,11 +308,14 @@ void AppsManager::deactivate() {
     cancelQuitAllTimers();
 }
 
+std::optional<bool> AppsManager::readExternalPower() const {
+    BatteryService* battery = m_battery ? m_battery() : nullptr;
+    return battery ? battery->isExternalChargeCapable() : std::nullopt;
+}
+
 void AppsManager::updateBatteryState() {
-    if (!m_battery)
-        return;
     // A failed read makes the state unknown again, which is not "on battery".
-    const std::optional<bool> external = m_battery->isExternalChargeCapable();
+    const std::optional<bool> external = readExternalPower();
     if (external != m_isExternalChargeCapable) {
         m_isExternalChargeCapable = external;
         updateQuitAppsState();
@@ -309,9 +323,7 @@ void AppsManager::updateBatteryState() {
 }
 
 void AppsManager::refreshExternalPower() {
-    if (!m_battery)
-        return;
-    const std::optional<bool> external = m_battery->isExternalChargeCapable();
+    const std::optional<bool> external = readExternalPower();
     if (external && external != m_isExternalChargeCapable) {
         m_isExternalChargeCapable = external;
         updateQuitAppsState();

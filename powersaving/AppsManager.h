@@ -35,6 +35,8 @@ public:
     using AppAction = ::AppAction;
     using PowerStateForAction = ::PowerStateForAction;
     using FlightModeReader = std::function<bool()>;
+    // Asked each time: the battery reader may be made after the engine.
+    using BatteryProvider = std::function<BatteryService*()>;
 
     static constexpr const char* appListDidUpdateNotification = "appListDidUpdate";
     // Never scheduled by the quit-all mode: the file browser (on Linux the desktop's file manager
@@ -44,13 +46,15 @@ public:
     // A timer holds at most 2^31 - 1 milliseconds; a longer delay would fire early.
     static constexpr qint64 maximumQuitMinutes = 35791;
 
-    // The application's engine over the shared platform workspace, settings, battery reader,
-    // history store and the power-saving manager's flight mode.
+    // The installed engine, or else one over the shared platform workspace, settings, battery
+    // reader, history store and the power-saving manager's flight mode.
     static AppsManager& shared();
+    // The composition root installs its own; null restores the default.
+    static void setShared(AppsManager* instance);
 
-    // `battery` null: no battery reader, so the machine is never known to be on battery.
-    // `history` null: the lists are neither loaded nor stored.
-    AppsManager(Workspace& workspace, PreferencesManager& pref, BatteryService* battery,
+    // A null `battery` (or one that gives null): no battery reader, so the machine is never known
+    // to be on battery. `history` null: the lists are neither loaded nor stored.
+    AppsManager(Workspace& workspace, PreferencesManager& pref, BatteryProvider battery,
                 HistoryManager* history, FlightModeReader isFlightMode, NotificationCenter& center,
                 Clock& clock, QueueManager& queues);
     ~AppsManager();
@@ -113,6 +117,7 @@ private:
         QString path;
     };
     Front front() const;
+    std::optional<bool> readExternalPower() const;
     bool isQuitAllModeActive() const;
     bool isExcluded(const QString& path) const;
     static bool isNeverQuit(const QString& bundleIdentifier, const QString& fileBrowser);
@@ -123,7 +128,7 @@ private:
 
     Workspace& m_workspace;
     PreferencesManager& m_pref;
-    BatteryService* m_battery;
+    BatteryProvider m_battery;
     HistoryManager* m_history;
     FlightModeReader m_isFlightMode;
     NotificationCenter& m_center;

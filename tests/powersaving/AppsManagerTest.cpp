@@ -58,7 +58,8 @@ struct Engine {
             drain();
         }
         apps = std::make_unique<AppsManager>(
-            workspace, pref, &battery, history.get(), [this] { return flight; }, center, clock, queues);
+            workspace, pref, [this] { return &battery; }, history.get(), [this] { return flight; }, center,
+            clock, queues);
         browser =
             workspace.launch(appInfo(3001, "Browser", "org.example.Browser.desktop", "/usr/bin/browser"));
         editor = workspace.launch(appInfo(3002, "Editor", "org.example.Editor.desktop", "/usr/bin/editor"));
