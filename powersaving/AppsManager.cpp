@@ -62,7 +62,7 @@ AppsManager::AppsManager(Workspace& workspace, PreferencesManager& pref, Battery
                          Clock& clock, QueueManager& queues)
     : m_workspace(workspace)
     , m_pref(pref)
-    , m_battery(battery)
+    , m_battery(std::move(battery))
     , m_history(history)
     , m_isFlightMode(std::move(isFlightMode))
     , m_center(center)
