@@ -30,6 +30,9 @@ public:
     virtual bool forceTerminate(const RunningApplicationPtr& application) = 0;
     // Opens a web or settings link with the user's default handler.
     virtual bool openURL(const QUrl& url) = 0;
+    // The bundle identifier of the desktop's file manager (the default handler of folders);
+    // empty when it is not known.
+    virtual QString fileBrowserBundleIdentifier() { return {}; }
 
 signals:
     // May be emitted on any thread; connect with the default (auto) connection.

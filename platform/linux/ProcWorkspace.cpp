@@ -1,5 +1,6 @@
 #include "platform/linux/ProcWorkspace.h"
 
+#include "platform/linux/MimeAppsList.h"
 #include "platform/linux/ProcStat.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QLocale>
 #include <QSet>
 #include <algorithm>
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -66,11 +68,23 @@ ProcWorkspace::ProcWorkspace(QString procRoot, QStringList dataDirs, uid_t uid, 
     , m_dataDirs(std::move(dataDirs))
     , m_uid(uid)
     , m_searchPath(std::move(searchPath))
-    , m_locale(std::move(locale)) {}
+    , m_locale(std::move(locale)) {
+    m_takeHandles = QFileInfo(m_procRoot).canonicalFilePath() == QLatin1String("/proc");
+}
 
 ProcWorkspace::ProcWorkspace()
     : ProcWorkspace(QStringLiteral("/proc"), defaultDataDirs(), ::getuid(),
-                    qEnvironmentVariable("PATH").split(u':', Qt::SkipEmptyParts), QLocale::system().name()) {}
+                    qEnvironmentVariable("PATH").split(u':', Qt::SkipEmptyParts), QLocale::system().name()) {
+    setConfigDirs(MimeAppsList::defaultConfigDirs(), MimeAppsList::currentDesktops());
+    if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
+        qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
+        setWindowsUnknowable(true);
+    } else if (qEnvironmentVariableIsSet("DISPLAY")) {
+        auto windows = std::make_unique<X11WindowActions>();
+        if (windows->isConnected())
+            setWindowActions(std::move(windows));
+    }
+}
 
 QStringList ProcWorkspace::defaultDataDirs() {
     QStringList dirs;
@@ -152,8 +166,16 @@ QList<RunningApplicationPtr> ProcWorkspace::runningApplications() {
 
         QHash<QString, RunningApplicationPtr> known;
         known.reserve(qsizetype(found.size()));
+        QHash<QString, std::shared_ptr<ProcessHandle>> handles;
         for (const Found& f : found) {
             RunningApplicationPtr application = m_known.value(f.key);
+            if (m_takeHandles) {
+                std::shared_ptr<ProcessHandle> handle = m_handles.value(f.key);
+                if (!handle && !application)
+                    handle = ProcessHandle::open(f.process->stat.pid, f.process->stat.starttime, m_procRoot);
+                if (handle)
+                    handles.insert(f.key, std::move(handle));
+            }
             if (!application) {
                 const DesktopEntry& entry = *f.process->entry;
                 RunningApplication::Info info;
@@ -172,6 +194,7 @@ QList<RunningApplicationPtr> ProcWorkspace::runningApplications() {
         }
         changed = changed || known.size() != m_known.size();
         m_known = std::move(known);
+        m_handles = std::move(handles);
     }
     if (changed)
         emit runningApplicationsChanged();
@@ -179,18 +202,137 @@ QList<RunningApplicationPtr> ProcWorkspace::runningApplications() {
 }
 
 std::optional<RunningApplicationPtr> ProcWorkspace::frontmostApplication() {
-    return std::nullopt;
+    if (!m_windows)
+        return std::nullopt;
+    const std::optional<qint64> pid = m_windows->activeWindowPid();
+    if (!pid)
+        return std::nullopt;
+    if (*pid == 0)
+        return RunningApplicationPtr();
+    const QList<RunningApplicationPtr> running = runningApplications();
+    // A window may belong to one of the application's helper processes.
+    const std::string procRoot = m_procRoot.toStdString();
+    qint64 process = *pid;
+    for (int depth = 0; process > 0 && depth < 64; ++depth) {
+        for (const RunningApplicationPtr& application : running) {
+            if (application->processIdentifier() == process)
+                return application;
+        }
+        const auto stat = ProcStat::read(procRoot, int(process));
+        if (!stat)
+            break;
+        process = stat->ppid;
+    }
+    return RunningApplicationPtr();
 }
 
-bool ProcWorkspace::terminate(const RunningApplicationPtr&) {
-    return false;
+bool ProcWorkspace::terminate(const RunningApplicationPtr& application) {
+    const std::shared_ptr<ProcessHandle> handle = handleFor(application);
+    if (!handle || !handle->isRunning() || isSessionProcess(*application) || m_windowsUnknowable)
+        return false;
+    if (m_windows) {
+        const QList<quint32> windows = m_windows->topLevelWindows(handle->pid());
+        if (!windows.isEmpty())
+            return m_windows->closeWindows(windows) > 0;
+    }
+    return handle->sendSignal(SIGTERM);
 }
 
-bool ProcWorkspace::hide(const RunningApplicationPtr&) {
-    return false;
+bool ProcWorkspace::hide(const RunningApplicationPtr& application) {
+    const std::shared_ptr<ProcessHandle> handle = handleFor(application);
+    if (!handle || !handle->isRunning() || isSessionProcess(*application) || !m_windows)
+        return false;
+    return m_windows->minimiseWindows(m_windows->topLevelWindows(handle->pid())) > 0;
 }
 
-bool ProcWorkspace::forceTerminate(const RunningApplicationPtr&) {
+bool ProcWorkspace::forceTerminate(const RunningApplicationPtr& application) {
+    const std::shared_ptr<ProcessHandle> handle = handleFor(application);
+    if (!handle || isSessionProcess(*application))
+        return false;
+    return handle->sendSignal(SIGKILL);
+}
+
+QString ProcWorkspace::fileBrowserBundleIdentifier() {
+    return MimeAppsList::defaultApplication(QStringLiteral("inode/directory"), m_configDirs, m_dataDirs,
+                                            m_desktops);
+}
+
+void ProcWorkspace::setWindowActions(std::unique_ptr<X11WindowActions> windows) {
+    m_windows = std::move(windows);
+    if (!m_windows)
+        return;
+    connect(m_windows.get(), &X11WindowActions::activeWindowChanged, this,
+            &Workspace::frontmostApplicationChanged);
+    connect(m_windows.get(), &X11WindowActions::windowListChanged, this, [this] { runningApplications(); });
+}
+
+void ProcWorkspace::setConfigDirs(QStringList configDirs, QStringList desktops) {
+    m_configDirs = std::move(configDirs);
+    m_desktops = std::move(desktops);
+}
+
+std::shared_ptr<ProcessHandle> ProcWorkspace::handleFor(const RunningApplicationPtr& application) {
+    if (!application)
+        return nullptr;
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_known.cbegin(); it != m_known.cend(); ++it) {
+        if (it.value() == application)
+            return m_handles.value(it.key());
+    }
+    return nullptr;
+}
+
+bool ProcWorkspace::isSessionProcess(const RunningApplication& application) {
+    // What draws the desktop itself: quitting or hiding it would take the session down with it.
+    static const QSet<QString> sessionPrograms = {
+        QStringLiteral("gnome-shell"),
+        QStringLiteral("gnome-session-binary"),
+        QStringLiteral("gnome-flashback"),
+        QStringLiteral("plasmashell"),
+        QStringLiteral("kwin_x11"),
+        QStringLiteral("kwin_wayland"),
+        QStringLiteral("ksmserver"),
+        QStringLiteral("plasma_session"),
+        QStringLiteral("xfce4-panel"),
+        QStringLiteral("xfce4-session"),
+        QStringLiteral("xfwm4"),
+        QStringLiteral("xfdesktop"),
+        QStringLiteral("mate-panel"),
+        QStringLiteral("mate-session"),
+        QStringLiteral("marco"),
+        QStringLiteral("metacity"),
+        QStringLiteral("mutter"),
+        QStringLiteral("cinnamon"),
+        QStringLiteral("cinnamon-session"),
+        QStringLiteral("muffin"),
+        QStringLiteral("budgie-panel"),
+        QStringLiteral("budgie-wm"),
+        QStringLiteral("lxpanel"),
+        QStringLiteral("lxsession"),
+        QStringLiteral("lxqt-panel"),
+        QStringLiteral("lxqt-session"),
+        QStringLiteral("openbox"),
+        QStringLiteral("i3"),
+        QStringLiteral("sway"),
+        QStringLiteral("weston"),
+        QStringLiteral("labwc"),
+        QStringLiteral("wayfire"),
+        QStringLiteral("Xorg"),
+        QStringLiteral("Xwayland"),
+        QStringLiteral("waybar"),
+        QStringLiteral("polybar"),
+        QStringLiteral("tint2"),
+        QStringLiteral("plank"),
+    };
+    if (application.processIdentifier() == qint64(::getpid()))
+        return true;
+    if (sessionPrograms.contains(QFileInfo(application.bundleURL().toLocalFile()).fileName()))
+        return true;
+    if (m_windows) {
+        const std::optional<qint64> manager = m_windows->windowManagerPid();
+        if (manager && *manager == application.processIdentifier())
+            return true;
+    }
     return false;
 }
 

@@ -5,11 +5,16 @@
 // canonical path of its executable, its name and icon those of the entry, and its activation
 // policy regular when menus show the entry (accessory for NoDisplay entries).
 //
-// The frontmost application and the requests to applications are not known to this backend yet:
-// frontmostApplication() gives "unknown" and the requests report that nothing was done.
+// The frontmost application is the active X11 window's process (unknown without X11, as under
+// Wayland). Requests go through a pidfd taken when the application was first seen, so a process
+// that later reuses its pid is never reached: quit asks each top-level window to close (SIGTERM
+// only for an application without windows), force quit sends SIGKILL, hide minimises. Session
+// processes (shell, panel, window manager, compositor) are never acted on.
 
 #include "platform/Workspace.h"
 #include "platform/linux/DesktopEntry.h"
+#include "platform/linux/ProcessHandle.h"
+#include "platform/linux/X11WindowActions.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -32,6 +37,14 @@ public:
     bool hide(const RunningApplicationPtr& application) override;
     bool forceTerminate(const RunningApplicationPtr& application) override;
     bool openURL(const QUrl& url) override;
+    QString fileBrowserBundleIdentifier() override;
+
+    // Where windows are asked; none means no window can be asked (requests fall back to signals).
+    void setWindowActions(std::unique_ptr<X11WindowActions> windows);
+    // Under Wayland nobody can tell which windows a process has: quit and hide do nothing.
+    void setWindowsUnknowable(bool unknowable) { m_windowsUnknowable = unknowable; }
+    // For the file manager's default-handler lookup, in precedence order.
+    void setConfigDirs(QStringList configDirs, QStringList desktops);
 
     static QStringList defaultDataDirs();
 
@@ -45,6 +58,9 @@ private:
     void refreshIndexLocked();
     QString resolveProgram(const QString& program) const;
     const DesktopEntry* matchLocked(const QString& exePath, const QString& argv0) const;
+    // The pidfd of a running application, or null when it is not (or no longer) one of ours.
+    std::shared_ptr<ProcessHandle> handleFor(const RunningApplicationPtr& application);
+    bool isSessionProcess(const RunningApplication& application);
 
     const QString m_procRoot;
     const QStringList m_dataDirs;
@@ -59,4 +75,12 @@ private:
     bool m_indexed = false;
     // Keyed by "pid:starttime", so the same process keeps its object and a reused pid gets a new one.
     QHash<QString, RunningApplicationPtr> m_known;
+    // Under the same keys; only taken from the machine's own /proc, never from a fixture tree.
+    QHash<QString, std::shared_ptr<ProcessHandle>> m_handles;
+    bool m_takeHandles = false;
+
+    std::unique_ptr<X11WindowActions> m_windows;
+    bool m_windowsUnknowable = false;
+    QStringList m_configDirs;
+    QStringList m_desktops;
 };

@@ -56,6 +56,16 @@ bool SimWorkspace::openURL(const QUrl& url) {
     return true;
 }
 
+QString SimWorkspace::fileBrowserBundleIdentifier() {
+    std::lock_guard lock(m_mutex);
+    return m_fileBrowser;
+}
+
+void SimWorkspace::setFileBrowserBundleIdentifier(const QString& identifier) {
+    std::lock_guard lock(m_mutex);
+    m_fileBrowser = identifier;
+}
+
 RunningApplicationPtr SimWorkspace::launch(RunningApplication::Info info) {
     RunningApplicationPtr application;
     {

@@ -27,6 +27,8 @@ public:
     bool hide(const RunningApplicationPtr& application) override;
     bool forceTerminate(const RunningApplicationPtr& application) override;
     bool openURL(const QUrl& url) override;
+    QString fileBrowserBundleIdentifier() override;
+    void setFileBrowserBundleIdentifier(const QString& identifier);
 
     // Null when an application with that pid is still running. A pid of 0 takes the next free one.
     RunningApplicationPtr launch(RunningApplication::Info info);
@@ -52,4 +54,5 @@ private:
     QList<SentRequest> m_requests;
     QList<QUrl> m_opened;
     qint64 m_nextPid = 2000;
+    QString m_fileBrowser;
 };
