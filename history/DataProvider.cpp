@@ -202,13 +202,20 @@ const char* DataProvider::columnName(BucketKind kind) {
 }
 
 HistoryQuery DataProvider::batteryStatusQuery(const DatePeriod& period, BucketKind groupedBy) {
+    // Every stored month is 1-12, so naming them all filters nothing; it lets a year query walk the
+    // covering month index one month at a time instead of sorting a year of rows.
+    const QString months = groupedBy == BucketKind::month
+                               ? QStringLiteral("month IN (1, 2, 3, 4, 5, 6, 7, 8, 9, "
+                                                "10, 11, 12) AND ")
+                               : QString();
     // The column name comes from the fixed set above, never from outside input.
-    return HistoryQuery{QStringLiteral("SELECT avg(batteryLevelPercent), avg(capacity), avg(maxCapacity), "
-                                       "max(chargeCycles), dateTime, year, month, day, hour, minute, "
-                                       "stateOptions FROM BatteryStatus WHERE dateTime >= ? AND dateTime < ? "
-                                       "GROUP BY %1")
-                            .arg(QLatin1String(columnName(groupedBy))),
-                        {period.start, period.end}};
+    return HistoryQuery{
+        QStringLiteral("SELECT avg(batteryLevelPercent), avg(capacity), avg(maxCapacity), "
+                       "max(chargeCycles), dateTime, year, month, day, hour, minute, "
+                       "stateOptions FROM BatteryStatus WHERE %1dateTime >= ? AND dateTime < ? "
+                       "GROUP BY %2")
+            .arg(months, QLatin1String(columnName(groupedBy))),
+        {period.start, period.end}};
 }
 
 std::optional<std::vector<ChartPoint>> DataProvider::grouped(const std::optional<QDateTime>& date,

@@ -374,3 +374,24 @@ TEST(DataProvider, TheChargeCycleChartIsDrawnAsSteps) {
 }
 
 } // namespace
+
+namespace {
+
+// A year chart reads a year of battery readings; it must walk the covering index month by month
+// rather than sort the rows or look each one up in the table.
+TEST(DataProvider, TheYearQueryReadsOnlyTheCoveringIndexInMonthOrder) {
+    DataProviderTestKit t;
+    const std::optional<DatePeriod> year =
+        DataProvider(t.kit.clock, t.kit.defaults, t.kit.queues, t.kit.usage, t.connection())
+            .yearInterval(defaultNow);
+    HistoryQuery plan = DataProvider::batteryStatusQuery(*year, DataProvider::BucketKind::month);
+    plan.sql.prepend("EXPLAIN QUERY PLAN ");
+    QStringList details;
+    for (const auto& row : t.run(plan))
+        details << row.back().toString();
+    EXPECT_EQ(details, QStringList{"SEARCH BatteryStatus USING COVERING INDEX BatteryStatus_month_dateTime "
+                                   "(month=? AND dateTime>? AND dateTime<?)"})
+        << details.join("; ").toStdString();
+}
+
+} // namespace
