@@ -153,13 +153,22 @@ BatteryService* BatteryService::shared() {
     // The platform has no battery: the reader stays absent for the rest of the run.
     static BatteryService* const made = []() -> BatteryService* {
         Platform& platform = Platform::shared();
-        if (!platform.powerSources || !platform.powerSources->hasBattery())
+        if (!platform.powerSources)
             return nullptr;
-        return new BatteryService(*platform.powerSources, PreferencesManager::shared(),
-                                  NotificationCenter::defaultCenter(), Clock::shared(),
-                                  QueueManager::shared());
+        return create(*platform.powerSources, PreferencesManager::shared(),
+                      NotificationCenter::defaultCenter(), Clock::shared(), QueueManager::shared())
+            .release();
     }();
     return made;
+}
+
+std::unique_ptr<BatteryService> BatteryService::create(PowerSourceService& powerSources,
+                                                       PreferencesManager& preferences,
+                                                       NotificationCenter& notifications, Clock& clock,
+                                                       QueueManager& queues) {
+    if (!powerSources.hasBattery())
+        return nullptr;
+    return std::make_unique<BatteryService>(powerSources, preferences, notifications, clock, queues);
 }
 
 void BatteryService::setShared(BatteryService* service) {

@@ -49,6 +49,11 @@ public:
     BatteryService(const BatteryService&) = delete;
     BatteryService& operator=(const BatteryService&) = delete;
 
+    // A reader, or null when the power-source service has no battery.
+    static std::unique_ptr<BatteryService> create(PowerSourceService& powerSources,
+                                                  PreferencesManager& preferences,
+                                                  NotificationCenter& notifications, Clock& clock,
+                                                  QueueManager& queues);
     // The application's reader, made from Platform::shared() on first use; null when the machine
     // has no battery. Tests may install their own (null restores the default).
     static BatteryService* shared();

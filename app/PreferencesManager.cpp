@@ -254,9 +254,10 @@ void PreferencesManager::startObservingDefaults() {
     std::weak_ptr<bool> alive = m_alive;
     for (const QString& key : observedKeys()) {
         m_defaultsObservers.push_back(
-            m_defaults.addObserver(key, [this, alive](const QString& k, const QVariant& v) {
-                // Reported on the changing thread: apply on the main queue, in report order.
-                m_main.async([this, alive, k, v] {
+            m_defaults.addObserver(key, [this, main = &m_main, alive](const QString& k, const QVariant& v) {
+                // Reported on the changing thread: apply on the main queue, in report order. Only
+                // the queue is touched here, so a report racing this object's destruction is safe.
+                main->async([this, alive, k, v] {
                     auto flag = alive.lock();
                     if (flag && *flag)
                         applyDefaultsChange(k, v);

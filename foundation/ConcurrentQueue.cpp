@@ -1,6 +1,7 @@
 #include "foundation/ConcurrentQueue.h"
 
 #include <QtGlobal>
+#include <algorithm>
 #include <exception>
 #include <future>
 

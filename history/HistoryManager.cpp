@@ -243,6 +243,7 @@ void HistoryManager::start() {
                                      [this] { applyLoggingSettings(); });
 }
 
+// A change of either logging setting applies both; energy logging joins the history logging here.
 void HistoryManager::applyLoggingSettings() {
     applyHistoryLoggingSetting();
 }

@@ -59,6 +59,8 @@ public:
 
     friend constexpr bool operator==(StateOptions a, StateOptions b) { return a.m_raw == b.m_raw; }
     friend constexpr StateOptions operator|(StateOptions a, StateOptions b) { return a.unite(b); }
+    // Keeps `charging | externalChargeCapable` a set rather than a plain integer.
+    friend constexpr StateOptions operator|(Member a, Member b) { return StateOptions(a).unite(b); }
     friend constexpr StateOptions operator&(StateOptions a, StateOptions b) { return a.intersect(b); }
     friend constexpr StateOptions operator^(StateOptions a, StateOptions b) {
         return a.symmetricDifference(b);

@@ -1,7 +1,11 @@
 #pragma once
-// Placeholder interface: the task that first needs this service declares what it offers.
+// The accessibility permission: whether the program may act on other programs' windows and on
+// the desktop's settings.
 
 class AccessibilityService {
 public:
     virtual ~AccessibilityService() = default;
+
+    // `prompt` asks the user to grant the permission when it is missing.
+    virtual bool isProcessTrusted(bool prompt) = 0;
 };

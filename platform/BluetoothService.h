@@ -1,7 +1,15 @@
 #pragma once
-// Placeholder interface: the task that first needs this service declares what it offers.
+// Bluetooth radio power. Calls block and are safe from any thread: radio switches run on the
+// serial database queue so that they never overlap.
 
 class BluetoothService {
 public:
     virtual ~BluetoothService() = default;
+
+    // False when the machine has no Bluetooth adapter.
+    virtual bool hasAdapter() = 0;
+    // The adapter's power; false without an adapter.
+    virtual bool isPoweredOn() = 0;
+    // Asks for the power state; false when the request failed or there is no adapter.
+    virtual bool setPoweredOn(bool on) = 0;
 };

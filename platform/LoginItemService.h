@@ -1,7 +1,10 @@
 #pragma once
-// Placeholder interface: the task that first needs this service declares what it offers.
+// Launch at login: whether the application is started when the user logs in, and switching it.
 
 class LoginItemService {
 public:
     virtual ~LoginItemService() = default;
+    virtual bool isEnabled() const = 0;
+    // False when the state could not be changed.
+    virtual bool setEnabled(bool enabled) = 0;
 };

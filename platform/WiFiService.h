@@ -1,7 +1,15 @@
 #pragma once
-// Placeholder interface: the task that first needs this service declares what it offers.
+// Wi-Fi radio power. Calls block and are safe from any thread: radio switches run on the serial
+// database queue so that they never overlap.
 
 class WiFiService {
 public:
     virtual ~WiFiService() = default;
+
+    // False when the machine has no Wi-Fi interface.
+    virtual bool hasInterface() = 0;
+    // The interface's power; false without an interface.
+    virtual bool isPoweredOn() = 0;
+    // Asks for the power state; false when the request failed or there is no interface.
+    virtual bool setPower(bool on) = 0;
 };

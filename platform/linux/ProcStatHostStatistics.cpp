@@ -3,34 +3,58 @@
 #include <QDir>
 #include <QFile>
 #include <array>
+#include <cerrno>
+#include <charconv>
+#include <fcntl.h>
+#include <unistd.h>
 
-ProcStatHostStatistics::ProcStatHostStatistics(QString root)
-    : m_path(QDir::cleanPath((root.isEmpty() ? QStringLiteral("/") : root) + QStringLiteral("/proc/stat"))) {}
+ProcStatHostStatistics::ProcStatHostStatistics(const QString& root)
+    : m_path(QFile::encodeName(
+          QDir::cleanPath((root.isEmpty() ? QStringLiteral("/") : root) + QStringLiteral("/proc/stat")))) {}
 
 std::optional<HostStatistics::CpuTicks> ProcStatHostStatistics::cpuLoadInfo() {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = ::open(m_path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
     // The summary line comes first; a few kilobytes always hold it.
-    return parse(file.read(8192));
+    std::array<char, 4096> buffer;
+    size_t length = 0;
+    while (length < buffer.size()) {
+        const ssize_t n = ::read(fd, buffer.data() + length, buffer.size() - length);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        length += size_t(n);
+    }
+    ::close(fd);
+    return parse(std::string_view(buffer.data(), length));
 }
 
-std::optional<HostStatistics::CpuTicks> ProcStatHostStatistics::parse(const QByteArray& stat) {
-    for (const QByteArray& line : stat.split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.isEmpty() || fields.front() != "cpu")
+std::optional<HostStatistics::CpuTicks> ProcStatHostStatistics::parse(std::string_view stat) {
+    while (!stat.empty()) {
+        const size_t end = stat.find('\n');
+        std::string_view line = stat.substr(0, end);
+        stat = end == std::string_view::npos ? std::string_view() : stat.substr(end + 1);
+        if (!line.starts_with("cpu ") && !line.starts_with("cpu\t"))
             continue;
+        line.remove_prefix(3);
         // user nice system idle are always there; iowait, irq, softirq and steal came later.
         std::array<quint64, 8> v{};
-        const qsizetype count = std::min<qsizetype>(fields.size() - 1, qsizetype(v.size()));
+        size_t count = 0;
+        while (count < v.size()) {
+            const size_t start = line.find_first_not_of(" \t");
+            if (start == std::string_view::npos)
+                break;
+            line.remove_prefix(start);
+            const auto [next, error] = std::from_chars(line.data(), line.data() + line.size(), v[count]);
+            if (error != std::errc() || (next != line.data() + line.size() && *next != ' ' && *next != '\t'))
+                return std::nullopt;
+            line.remove_prefix(size_t(next - line.data()));
+            ++count;
+        }
         if (count < 4)
             return std::nullopt;
-        for (qsizetype i = 0; i < count; ++i) {
-            bool ok = false;
-            v[size_t(i)] = fields[i + 1].toULongLong(&ok);
-            if (!ok)
-                return std::nullopt;
-        }
         CpuTicks ticks;
         ticks.user = v[0];
         ticks.nice = v[1];

@@ -5,17 +5,20 @@
 
 #include "platform/HostStatistics.h"
 
+#include <QByteArray>
 #include <QString>
+#include <string_view>
 
 class ProcStatHostStatistics : public HostStatistics {
 public:
     // `root` is the file-system root that holds proc/stat.
-    explicit ProcStatHostStatistics(QString root = QStringLiteral("/"));
+    explicit ProcStatHostStatistics(const QString& root = QStringLiteral("/"));
+    // One read into a stack buffer: sampled every few seconds, so it allocates nothing.
     std::optional<CpuTicks> cpuLoadInfo() override;
 
     // Parses the text of /proc/stat; nullopt when it has no complete "cpu" line.
-    static std::optional<CpuTicks> parse(const QByteArray& stat);
+    static std::optional<CpuTicks> parse(std::string_view stat);
 
 private:
-    QString m_path;
+    QByteArray m_path;
 };

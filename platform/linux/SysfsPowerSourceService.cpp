@@ -271,10 +271,12 @@ void SysfsPowerSourceService::startNotifications() {
         return;
     // udev reports the live tree only; a copied tree is polled.
     const bool live = QDir::cleanPath(m_root) == QStringLiteral("/");
-    if (m_requested != ChangeSource::Poll && (m_requested == ChangeSource::Udev || live) && startUdev()) {
+    if (m_requested != ChangeSource::Poll && (m_requested == ChangeSource::Udev || live) && startUdev())
         m_active = ChangeSource::Udev;
-        return;
-    }
+    else
+        m_active = ChangeSource::Poll;
+    // Most batteries raise no uevent when only their charge moves, so the poll runs beside udev
+    // too; otherwise the percentage would go stale on battery, where nothing else reads it.
     startPoll();
 }
 
@@ -306,24 +308,33 @@ bool SysfsPowerSourceService::startUdev() {
             udev_device_unref(device);
             changed = true;
         }
-        if (changed)
-            emit powerSourcesChanged();
+        if (!changed)
+            return;
+        // The poll need not report this change a second time.
+        m_lastPolled = polledState();
+        emit powerSourcesChanged();
     });
     return true;
 }
 
+std::optional<QVariantMap> SysfsPowerSourceService::polledState() {
+    // The description holds what a change is about (charge, power state, times); the registry's
+    // current and voltage move on every read and would make each poll a change.
+    auto reading = read();
+    if (!reading)
+        return std::nullopt;
+    return std::move(reading->description);
+}
+
 void SysfsPowerSourceService::startPoll() {
-    m_active = ChangeSource::Poll;
-    m_lastPolled = read();
+    m_lastPolled = polledState();
     Clock& clock = m_clock ? *m_clock : Clock::shared();
     m_pollTimer = clock.scheduleTimer(pollInterval, true, [this](Timer&) { poll(); });
 }
 
 void SysfsPowerSourceService::poll() {
-    auto current = read();
-    const bool same = current.has_value() == m_lastPolled.has_value() &&
-                      (!current || (current->description == m_lastPolled->description &&
-                                    current->registry == m_lastPolled->registry));
+    auto current = polledState();
+    const bool same = current == m_lastPolled;
     m_lastPolled = std::move(current);
     if (!same)
         emit powerSourcesChanged();

@@ -1,8 +1,8 @@
 #pragma once
 // Power sources from /sys/class/power_supply: the first system battery (scope not Device) and
 // the mains/USB adapters, translated into the two dictionaries and units the battery reader
-// parses. Changes come from udev "power_supply" events, or from a 30 s poll where udev is not
-// running (containers, CI) or the tree is not the live one.
+// parses. Changes come from udev "power_supply" events where udev runs, and from a 30 s poll of
+// the files that also stands in for udev where it does not (containers, CI, a copied tree).
 
 #include "platform/PowerSourceService.h"
 
@@ -32,7 +32,8 @@ public:
     std::optional<Reading> read() override;
     void startNotifications() override;
 
-    // Which change source startNotifications chose; Automatic until it ran.
+    // Whether startNotifications found udev (Udev) or relies on the poll alone (Poll); Automatic
+    // until it ran.
     ChangeSource activeChangeSource() const { return m_active; }
 
 private:
@@ -41,6 +42,7 @@ private:
     bool startUdev();
     void startPoll();
     void poll();
+    std::optional<QVariantMap> polledState();
 
     QString m_root;
     Clock* m_clock;
@@ -51,5 +53,5 @@ private:
     udev_monitor* m_monitor = nullptr;
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::shared_ptr<Timer> m_pollTimer;
-    std::optional<Reading> m_lastPolled;
+    std::optional<QVariantMap> m_lastPolled;
 };

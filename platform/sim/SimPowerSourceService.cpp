@@ -101,6 +101,11 @@ void SimPowerSourceService::fireChange() {
     emit powerSourcesChanged();
 }
 
+void SimPowerSourceService::setLaptop(double percent, bool externalPower, bool charging) {
+    setReading(laptopReading(percent, externalPower, charging));
+    fireChange();
+}
+
 bool SimPowerSourceService::notificationsStarted() const {
     std::lock_guard lock(m_mutex);
     return m_started;

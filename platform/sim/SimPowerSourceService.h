@@ -23,6 +23,9 @@ public:
     void failReads(int count);
     // Emits powerSourcesChanged as the system would after a change.
     void fireChange();
+    // The laptop at `percent`, on or off the adapter, reported as a change: plugging in or
+    // unplugging in one call.
+    void setLaptop(double percent, bool externalPower, bool charging);
     bool notificationsStarted() const;
     int readCount() const;
 

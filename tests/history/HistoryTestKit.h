@@ -15,9 +15,14 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 using Rows = std::vector<std::vector<QVariant>>;
+
+inline void PrintTo(const QVariant& value, std::ostream* os) {
+    *os << (value.isValid() ? value.toString().toStdString() : "NULL");
+}
 
 struct HistoryTestKit {
     HistoryTestKit();

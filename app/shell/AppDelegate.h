@@ -1,0 +1,126 @@
+#pragma once
+// The composition root: runs the start-up sequence, starts every service once, owns the
+// top-level windows, answers reopen and last-window-closed, and runs the shutdown sequence.
+// Everything here runs on the main thread.
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class DispatchQueue;
+class LoginItemManager;
+class NotificationCenter;
+class PreferencesManager;
+class QAction;
+class QWidget;
+class UsageReporter;
+class UserDefaults;
+class ValueTransformerRegistry;
+struct Platform;
+
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* userIdKey = "userId";
+    // The usage reporter's application secret: a setting, empty unless configured, never logged.
+    static constexpr const char* usageReportingSecretKey = "usageReportingAppSecret";
+
+    using WindowFactory = std::function<std::unique_ptr<QWidget>()>;
+
+    // What the delegate works with. The application uses standard(); tests pass their own
+    // instances. An empty `preferences` / `loginItems` makes the delegate own fresh instances over
+    // `defaults`, `center` and the platform.
+    struct Environment {
+        Platform& platform;
+        UserDefaults& defaults;
+        NotificationCenter& center;
+        DispatchQueue& mainQueue;
+        UsageReporter& reporter;
+        ValueTransformerRegistry& transformers;
+        QString defaultSettingsPath = QStringLiteral(":/DefaultSettings.plist");
+        std::function<PreferencesManager&()> preferences;
+        std::function<LoginItemManager&()> loginItems;
+        // Ends the event loop; empty means QCoreApplication::quit.
+        std::function<void()> terminate;
+    };
+    static Environment standardEnvironment(Platform& platform);
+
+    explicit AppDelegate(Environment environment, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    void applicationDidFinishLaunching();
+    void setup();
+    void startServices();
+    void applicationWillTerminate();
+    // Always answers true.
+    bool applicationShouldHandleReopen(bool hasVisibleWindows);
+    bool applicationShouldTerminateAfterLastWindowClosed();
+    void hideDockIconIfNeeded();
+
+    // The user notification centre's questions: battery notifications are presented also while
+    // the application is in front; activation and delivery need nothing.
+    bool userNotificationCenterShouldPresentNotification() const { return true; }
+    void userNotificationCenterDidActivateNotification() {}
+    void userNotificationCenterDidDeliverNotification() {}
+
+    // Window openers. The main window and the preferences window are built by the windows layer,
+    // which installs its factories here; until then the main window is a plain placeholder and
+    // the preferences window is absent (opening it shows nothing).
+    void showMainWindow();
+    void showPreferences();
+    void setMainWindowFactory(WindowFactory factory) { m_mainWindowFactory = std::move(factory); }
+    void setPreferencesWindowFactory(WindowFactory factory) {
+        m_preferencesWindowFactory = std::move(factory);
+    }
+    QWidget* mainWindow() const { return m_windowController.get(); }
+    QWidget* preferencesWindow() const { return m_preferencesWindowController.get(); }
+    bool hasVisibleWindows() const;
+
+    // Available once setup() has created them.
+    PreferencesManager* pref() const { return m_pref; }
+    LoginItemManager* loginItemManager() const { return m_loginItemManager; }
+
+    std::optional<QString> appName() const { return m_appName; }
+    QList<QAction*> menuItemCollection() const { return m_menuItemCollection; }
+    QAction* currentMenuItem() const { return m_currentMenuItem; }
+    // How many times the service start has run (once per process).
+    int servicesStartCount() const { return m_servicesStartCount; }
+
+private:
+    void registerDefaultSettings();
+    void startUsageReporting();
+    void configureUpdaterOnFirstRun();
+    void createPageMenuItems();
+    void terminate();
+    static void closeAndRelease(std::unique_ptr<QWidget>& window);
+
+    Environment m_env;
+    std::optional<QString> m_appName;
+
+    std::unique_ptr<PreferencesManager> m_ownedPref;
+    std::unique_ptr<LoginItemManager> m_ownedLoginItemManager;
+    PreferencesManager* m_pref = nullptr;
+    LoginItemManager* m_loginItemManager = nullptr;
+
+    WindowFactory m_mainWindowFactory;
+    WindowFactory m_preferencesWindowFactory;
+    std::unique_ptr<QWidget> m_windowController;
+    std::unique_ptr<QWidget> m_preferencesWindowController;
+
+    QAction* m_saveBatteryPowerMenuItem = nullptr;
+    QAction* m_energyMenuItem = nullptr;
+    QAction* m_batteryHealthMenuItem = nullptr;
+    QAction* m_historyMenuItem = nullptr;
+    QAction* m_detailsMenuItem = nullptr;
+    QList<QAction*> m_menuItemCollection;
+    QAction* m_currentMenuItem = nullptr;
+
+    bool m_setupDone = false;
+    bool m_servicesScheduled = false;
+    int m_servicesStartCount = 0;
+    bool m_terminated = false;
+    std::shared_ptr<bool> m_alive;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// The parts of a freedesktop .desktop file that identify an application: its desktop id, its
+// (localised) name and icon, the program it starts, and whether menus show it.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct DesktopEntry {
+    // The file's path under an applications folder with "/" turned into "-", ".desktop" kept.
+    QString desktopId;
+    QString name;
+    QString icon;
+    // The first word of Exec (after an "env VAR=value" prefix), unquoted; and TryExec.
+    QString execProgram;
+    QString tryExec;
+    // NoDisplay=true: the application exists but menus do not list it.
+    bool noDisplay = false;
+    // Hidden=true: the user deleted the entry; it hides entries of the same id further down.
+    bool hidden = false;
+
+    // nullopt for a file that is not an application entry ([Desktop Entry] with Type=Application
+    // and a Name). `locale` such as "de_DE" picks Name[de_DE], then Name[de], then Name.
+    static std::optional<DesktopEntry> parse(const QByteArray& contents, const QString& desktopId,
+                                             const QString& locale);
+};

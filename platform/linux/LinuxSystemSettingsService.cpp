@@ -1,0 +1,38 @@
+#include "platform/linux/LinuxSystemSettingsService.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+LinuxSystemSettingsService::LinuxSystemSettingsService(QString currentDesktop)
+    : m_desktop(std::move(currentDesktop)) {}
+
+std::vector<LinuxSystemSettingsService::Command>
+LinuxSystemSettingsService::powerSettingsCommands(const QString& currentDesktop) {
+    std::vector<Command> commands;
+    for (const QString& raw : currentDesktop.split(':', Qt::SkipEmptyParts)) {
+        const QString name = raw.trimmed().toUpper();
+        if (name == "GNOME" || name == "UNITY" || name == "BUDGIE")
+            commands.push_back({"gnome-control-center", {"power"}});
+        else if (name == "KDE") {
+            commands.push_back({"systemsettings", {"kcm_powerdevilprofilesconfig"}});
+            commands.push_back({"kcmshell5", {"powerdevilprofilesconfig"}});
+        } else if (name == "XFCE")
+            commands.push_back({"xfce4-power-manager-settings", {}});
+        else if (name == "X-CINNAMON" || name == "CINNAMON")
+            commands.push_back({"cinnamon-settings", {"power"}});
+        else if (name == "MATE")
+            commands.push_back({"mate-power-preferences", {}});
+        else if (name == "LXQT")
+            commands.push_back({"lxqt-config-powermanagement", {}});
+    }
+    return commands;
+}
+
+bool LinuxSystemSettingsService::openPowerSettings() {
+    for (const Command& command : powerSettingsCommands(m_desktop)) {
+        const QString path = QStandardPaths::findExecutable(command.program);
+        if (!path.isEmpty() && QProcess::startDetached(path, command.arguments))
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,69 @@
+#include "platform/linux/ProcStat.h"
+
+#include <charconv>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+template <typename T>
+bool toNumber(std::string_view text, T& value) {
+    const auto* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+} // namespace
+
+std::optional<ProcStat> ProcStat::parse(std::string_view line) {
+    const auto open = line.find('(');
+    const auto close = line.rfind(')');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open)
+        return std::nullopt;
+
+    ProcStat stat;
+    std::string_view pidText = line.substr(0, open);
+    while (!pidText.empty() && pidText.back() == ' ')
+        pidText.remove_suffix(1);
+    if (!toNumber(pidText, stat.pid))
+        return std::nullopt;
+    stat.name = std::string(line.substr(open + 1, close - open - 1));
+
+    // Fields 3 onwards: state, ppid, ..., utime (14), stime (15), ..., starttime (22).
+    std::vector<std::string_view> fields;
+    fields.reserve(24);
+    std::string_view rest = line.substr(close + 1);
+    std::size_t i = 0;
+    while (i < rest.size() && fields.size() < 20) {
+        while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\n'))
+            ++i;
+        const std::size_t start = i;
+        while (i < rest.size() && rest[i] != ' ' && rest[i] != '\n')
+            ++i;
+        if (i > start)
+            fields.push_back(rest.substr(start, i - start));
+    }
+    if (fields.size() < 20 || fields[0].size() != 1)
+        return std::nullopt;
+    stat.state = fields[0][0];
+    if (!toNumber(fields[1], stat.ppid) || !toNumber(fields[11], stat.utime) ||
+        !toNumber(fields[12], stat.stime) || !toNumber(fields[19], stat.starttime))
+        return std::nullopt;
+    return stat;
+}
+
+std::optional<ProcStat> ProcStat::read(const std::string& procRoot, int pid) {
+    const std::string path = procRoot + "/" + std::to_string(pid) + "/stat";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    // A stat line is a few hundred bytes; the name is at most 64.
+    char buffer[4096];
+    const ssize_t size = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    if (size <= 0)
+        return std::nullopt;
+    auto stat = parse(std::string_view(buffer, std::size_t(size)));
+    if (stat && stat->pid != pid)
+        return std::nullopt;
+    return stat;
+}

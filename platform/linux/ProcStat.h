@@ -1,0 +1,24 @@
+#pragma once
+// One process's line of /proc/<pid>/stat. Plain C++ with no Qt, so that the process-statistics
+// tool shares it. The name field (in parentheses) may hold anything, spaces and ")" included, so
+// the fields are read after the line's last ')'.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct ProcStat {
+    int pid = 0;
+    std::string name;
+    char state = '?';
+    int ppid = 0;
+    // Clock ticks (sysconf(_SC_CLK_TCK)).
+    unsigned long long utime = 0;
+    unsigned long long stime = 0;
+    // Ticks after boot at which the process started; with the pid it names one process for good.
+    unsigned long long starttime = 0;
+
+    static std::optional<ProcStat> parse(std::string_view line);
+    // Reads <procRoot>/<pid>/stat; nullopt when it is gone or unreadable.
+    static std::optional<ProcStat> read(const std::string& procRoot, int pid);
+};

@@ -1,0 +1,62 @@
+#pragma once
+// The running applications of a Linux desktop: the user's processes under procfs whose program
+// is the one a .desktop entry starts. An application is its top-level process (helpers that the
+// same program forks are part of it); its bundle identifier is the desktop id, its bundle URL the
+// canonical path of its executable, its name and icon those of the entry, and its activation
+// policy regular when menus show the entry (accessory for NoDisplay entries).
+//
+// The frontmost application and the requests to applications are not known to this backend yet:
+// frontmostApplication() gives "unknown" and the requests report that nothing was done.
+
+#include "platform/Workspace.h"
+#include "platform/linux/DesktopEntry.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QStringList>
+#include <mutex>
+#include <sys/types.h>
+
+class ProcWorkspace : public Workspace {
+    Q_OBJECT
+public:
+    // `dataDirs` in precedence order (XDG_DATA_HOME first); each one's "applications" folder is
+    // read. `searchPath` resolves Exec programs given without a folder.
+    ProcWorkspace(QString procRoot, QStringList dataDirs, uid_t uid, QStringList searchPath, QString locale);
+    // The machine's /proc, the XDG data folders, the user's uid, PATH and locale.
+    ProcWorkspace();
+
+    QList<RunningApplicationPtr> runningApplications() override;
+    std::optional<RunningApplicationPtr> frontmostApplication() override;
+    bool terminate(const RunningApplicationPtr& application) override;
+    bool hide(const RunningApplicationPtr& application) override;
+    bool forceTerminate(const RunningApplicationPtr& application) override;
+    bool openURL(const QUrl& url) override;
+
+    static QStringList defaultDataDirs();
+
+private:
+    struct Index {
+        QList<DesktopEntry> entries;
+        // Canonical program path, and program file name, to the entry's position in `entries`.
+        QHash<QString, qsizetype> byPath;
+        QHash<QString, qsizetype> byFileName;
+    };
+    void refreshIndexLocked();
+    QString resolveProgram(const QString& program) const;
+    const DesktopEntry* matchLocked(const QString& exePath, const QString& argv0) const;
+
+    const QString m_procRoot;
+    const QStringList m_dataDirs;
+    const uid_t m_uid;
+    const QStringList m_searchPath;
+    const QString m_locale;
+
+    std::mutex m_mutex;
+    Index m_index;
+    // The folders read for the index, with the modification time seen, to notice new entries.
+    QHash<QString, QDateTime> m_indexedDirs;
+    bool m_indexed = false;
+    // Keyed by "pid:starttime", so the same process keeps its object and a reused pid gets a new one.
+    QHash<QString, RunningApplicationPtr> m_known;
+};

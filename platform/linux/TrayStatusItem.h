@@ -1,0 +1,32 @@
+#pragma once
+// A status item on an X11 tray that has no StatusNotifierItem watcher: the tray shows only an
+// icon, so the title is drawn into it beside the battery.
+
+#include "platform/StatusItem.h"
+
+class QSystemTrayIcon;
+
+class TrayStatusItem : public StatusItem {
+    Q_OBJECT
+public:
+    explicit TrayStatusItem(QObject* parent = nullptr);
+    ~TrayStatusItem() override;
+
+    void setImage(const Image& image) override;
+    void setAlternateImage(const Image& image) override;
+    void setTitle(const QString& title, const QFont& font) override;
+    void setHighlighted(bool highlighted) override;
+
+    // The composed picture handed to the tray.
+    QImage composedImage() const;
+
+private:
+    void refresh();
+
+    QSystemTrayIcon* m_tray;
+    Image m_image;
+    Image m_alternate;
+    QString m_title;
+    QFont m_font;
+    bool m_highlighted = false;
+};

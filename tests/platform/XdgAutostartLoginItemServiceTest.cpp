@@ -1,0 +1,71 @@
+#include "platform/linux/XdgAutostartLoginItemService.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString entryText(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll());
+}
+
+TEST(XdgAutostartLoginItemServiceTest, QuotesTheExecutableAsDesktopEntriesRequire) {
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"/usr/bin/korvalen", R"("/usr/bin/korvalen")"},
+        {"/opt/My Apps/korvalen", R"("/opt/My Apps/korvalen")"},
+        {R"(/opt/a"b)", R"("/opt/a\\"b")"},
+        {"/opt/$HOME/`x`", R"("/opt/\\$HOME/\\`x\\`")"},
+        {R"(/opt/a\b)", R"("/opt/a\\\\b")"},
+        {"/opt/50%/k", R"("/opt/50%%/k")"},
+        {"/opt/line\nbreak", R"("/opt/line\nbreak")"},
+    };
+    for (const auto& [path, exec] : cases) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(XdgAutostartLoginItemService::quotedExecArgument(path), exec);
+    }
+}
+
+TEST(XdgAutostartLoginItemServiceTest, EnablingWritesAnEntryAndDisablingRemovesIt) {
+    QTemporaryDir config;
+    const QString dir = config.path() + "/autostart";
+    XdgAutostartLoginItemService service(dir, "/opt/Kor valen/bin/korvalen");
+    EXPECT_FALSE(service.isEnabled());
+    EXPECT_TRUE(service.setEnabled(false));
+
+    ASSERT_TRUE(service.setEnabled(true));
+    EXPECT_TRUE(service.isEnabled());
+    EXPECT_EQ(service.entryPath(), dir + "/com.korvalen.Korvalen.desktop");
+    const QString text = entryText(service.entryPath());
+    EXPECT_TRUE(text.startsWith("[Desktop Entry]\n"));
+    EXPECT_TRUE(text.contains("\nType=Application\n"));
+    EXPECT_TRUE(text.contains("\nExec=\"/opt/Kor valen/bin/korvalen\"\n"));
+
+    ASSERT_TRUE(service.setEnabled(false));
+    EXPECT_FALSE(QFile::exists(service.entryPath()));
+    EXPECT_FALSE(service.isEnabled());
+}
+
+TEST(XdgAutostartLoginItemServiceTest, AnEntryTheUserHidCountsAsOff) {
+    QTemporaryDir config;
+    XdgAutostartLoginItemService service(config.path(), "/usr/bin/korvalen");
+    QFile file(service.entryPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Desktop Entry]\nType=Application\nExec=korvalen\nHidden=true\n");
+    file.close();
+    EXPECT_FALSE(service.isEnabled());
+}
+
+TEST(XdgAutostartLoginItemServiceTest, AnUnwritableFolderReportsFailure) {
+    QTemporaryDir config;
+    QFile blocker(config.path() + "/autostart");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    XdgAutostartLoginItemService service(config.path() + "/autostart", "/usr/bin/korvalen");
+    EXPECT_FALSE(service.setEnabled(true));
+    EXPECT_FALSE(service.isEnabled());
+}
+
+} // namespace

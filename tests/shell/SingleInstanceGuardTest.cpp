@@ -1,0 +1,81 @@
+#include "app/shell/SingleInstanceGuard.h"
+
+#include "app/ValueTransformerRegistry.h"
+#include "app/shell/AppDelegate.h"
+#include "foundation/MainQueue.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/UsageReporter.h"
+#include "foundation/UserDefaults.h"
+#include "platform/sim/SimPlatform.h"
+
+#include <QFile>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SingleInstanceGuardTest : public ::testing::Test {
+protected:
+    QString socketPath() const { return dir.path() + "/korvalen.socket"; }
+    QTemporaryDir dir;
+};
+
+TEST_F(SingleInstanceGuardTest, ASecondLaunchHandsTheReopenToTheRunningInstance) {
+    auto platform = SimPlatform::create();
+    UserDefaults defaults("");
+    defaults.set("isNotFirstRun", true);
+    defaults.set("isNotQuitApplication", true);
+    NotificationCenter center;
+    UsageReporter reporter;
+    ValueTransformerRegistry transformers;
+    AppDelegate delegate(AppDelegate::Environment{*platform,
+                                                  defaults,
+                                                  center,
+                                                  MainQueue::shared(),
+                                                  reporter,
+                                                  transformers,
+                                                  KORVALEN_SOURCE_DIR "/resources/DefaultSettings.plist",
+                                                  {},
+                                                  {},
+                                                  [] {}});
+    delegate.setup();
+    ASSERT_EQ(delegate.mainWindow(), nullptr);
+
+    SingleInstanceGuard running(socketPath());
+    ASSERT_TRUE(running.claim());
+    EXPECT_TRUE(running.isPrimary());
+    QObject::connect(&running, &SingleInstanceGuard::reopenRequested, &delegate,
+                     [&] { delegate.applicationShouldHandleReopen(delegate.hasVisibleWindows()); });
+
+    SingleInstanceGuard second(socketPath());
+    EXPECT_FALSE(second.claim());
+    EXPECT_FALSE(second.isPrimary());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delegate.mainWindow() != nullptr; }));
+}
+
+TEST_F(SingleInstanceGuardTest, AStaleSocketFromACrashedInstanceIsTakenOver) {
+    QFile stale(socketPath());
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    SingleInstanceGuard guard(socketPath());
+    EXPECT_TRUE(guard.claim());
+    EXPECT_TRUE(guard.isPrimary());
+}
+
+TEST_F(SingleInstanceGuardTest, AnythingButTheReopenRequestIsIgnored) {
+    SingleInstanceGuard running(socketPath());
+    ASSERT_TRUE(running.claim());
+    int reopens = 0;
+    QObject::connect(&running, &SingleInstanceGuard::reopenRequested, [&] { ++reopens; });
+    QLocalSocket socket;
+    socket.connectToServer(socketPath());
+    ASSERT_TRUE(socket.waitForConnected(2000));
+    socket.write("quit!!\n");
+    socket.flush();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; }));
+    EXPECT_EQ(reopens, 0);
+}
+
+} // namespace
