@@ -1,5 +1,10 @@
 #include "history/CapacityDataProvider.h"
 
+#include "app/BatteryService.h"
+#include "foundation/Clock.h"
+#include "foundation/QueueManager.h"
+#include "foundation/UsageReporter.h"
+#include "foundation/UserDefaults.h"
 #include "history/ChartPalette.h"
 #include "history/ChartText.h"
 #include "history/LineChartBuilder.h"
@@ -45,4 +50,14 @@ std::optional<LineChartData> CapacityDataProvider::makeChartData(HistoryDateMode
 void CapacityDataProvider::chartData(HistoryDateMode mode, const std::optional<QDateTime>& start,
                                      const std::optional<QDateTime>& end, Completion completion) const {
     deliver<LineChartData>(std::move(completion), [&] { return makeChartData(mode, start, end); });
+}
+
+const CapacityDataProvider& CapacityDataProvider::shared() {
+    static const CapacityDataProvider* provider =
+        new CapacityDataProvider(Clock::shared(), UserDefaults::standard(), QueueManager::shared(),
+                                 UsageReporter::shared(), historyConnection(), [] {
+                                     const BatteryService* battery = BatteryService::shared();
+                                     return battery ? battery->designCapacity() : std::nullopt;
+                                 });
+    return *provider;
 }

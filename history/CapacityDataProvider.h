@@ -16,6 +16,9 @@ public:
     CapacityDataProvider(Clock& clock, UserDefaults& defaults, QueueManager& queues, UsageReporter& usage,
                          Connection connection, DesignCapacity designCapacity);
 
+    // The provider over the application's collaborators and the shared battery reader.
+    static const CapacityDataProvider& shared();
+
     std::optional<std::vector<ChartPoint>> chartEntries(const std::vector<qint64>& keys,
                                                         const std::optional<std::vector<BatteryStatus>>& rows,
                                                         const MatchTest& matches) const override;

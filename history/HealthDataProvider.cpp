@@ -1,5 +1,9 @@
 #include "history/HealthDataProvider.h"
 
+#include "foundation/Clock.h"
+#include "foundation/QueueManager.h"
+#include "foundation/UsageReporter.h"
+#include "foundation/UserDefaults.h"
 #include "history/ChartPalette.h"
 #include "history/ChartText.h"
 
@@ -35,4 +39,11 @@ void HealthDataProvider::makeChargeCyclesDataSet(HistoryDateMode mode, const std
                                                  const std::optional<QDateTime>& end,
                                                  Completion completion) const {
     deliver<LineChartData>(std::move(completion), [&] { return makeChartData(mode, start, end); });
+}
+
+const HealthDataProvider& HealthDataProvider::shared() {
+    static const HealthDataProvider* provider =
+        new HealthDataProvider(Clock::shared(), UserDefaults::standard(), QueueManager::shared(),
+                               UsageReporter::shared(), historyConnection());
+    return *provider;
 }

@@ -12,6 +12,9 @@ public:
     using Completion = std::function<void(std::optional<LineChartData>)>;
     using DataProvider::DataProvider;
 
+    // The provider over the application's clock, settings, queues and history store.
+    static const HealthDataProvider& shared();
+
     std::optional<std::vector<ChartPoint>> chartEntries(const std::vector<qint64>& keys,
                                                         const std::optional<std::vector<BatteryStatus>>& rows,
                                                         const MatchTest& matches) const override;

@@ -1,5 +1,9 @@
 #include "history/PowerDataProvider.h"
 
+#include "foundation/Clock.h"
+#include "foundation/QueueManager.h"
+#include "foundation/UsageReporter.h"
+#include "foundation/UserDefaults.h"
 #include "history/ChartPalette.h"
 #include "history/ChartText.h"
 
@@ -188,4 +192,11 @@ std::optional<BarChartData> PowerDataProvider::makeChartData(HistoryDateMode mod
 void PowerDataProvider::makePowerChartData(HistoryDateMode mode, const std::optional<QDateTime>& start,
                                            const std::optional<QDateTime>& end, Completion completion) const {
     deliver<BarChartData>(std::move(completion), [&] { return makeChartData(mode, start, end); });
+}
+
+const PowerDataProvider& PowerDataProvider::shared() {
+    static const PowerDataProvider* provider =
+        new PowerDataProvider(Clock::shared(), UserDefaults::standard(), QueueManager::shared(),
+                              UsageReporter::shared(), historyConnection());
+    return *provider;
 }

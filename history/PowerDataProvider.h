@@ -22,6 +22,9 @@ public:
 
     using DataProvider::DataProvider;
 
+    // The provider over the application's clock, settings, queues and history store.
+    static const PowerDataProvider& shared();
+
     // Database queue: builds the chart and runs `completion` once on the main queue.
     void makePowerChartData(HistoryDateMode mode, const std::optional<QDateTime>& start,
                             const std::optional<QDateTime>& end, Completion completion) const;

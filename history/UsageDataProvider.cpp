@@ -1,5 +1,9 @@
 #include "history/UsageDataProvider.h"
 
+#include "foundation/Clock.h"
+#include "foundation/QueueManager.h"
+#include "foundation/UsageReporter.h"
+#include "foundation/UserDefaults.h"
 #include "history/ChartPalette.h"
 #include "history/ChartText.h"
 #include "history/LineChartBuilder.h"
@@ -42,4 +46,11 @@ void UsageDataProvider::makeBatteryCapacityDataSet(HistoryDateMode mode,
                                                    const std::optional<QDateTime>& end,
                                                    Completion completion) const {
     deliver<LineChartData>(std::move(completion), [&] { return makeChartData(mode, start, end); });
+}
+
+const UsageDataProvider& UsageDataProvider::shared() {
+    static const UsageDataProvider* provider =
+        new UsageDataProvider(Clock::shared(), UserDefaults::standard(), QueueManager::shared(),
+                              UsageReporter::shared(), historyConnection());
+    return *provider;
 }

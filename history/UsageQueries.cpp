@@ -1,5 +1,6 @@
 #include "history/UsageQueries.h"
 
+#include "app/BatteryService.h"
 #include "foundation/Clock.h"
 
 UsageQueries::UsageQueries(Clock& clock, LastChargeDate lastChargeDate)
@@ -49,4 +50,12 @@ HistoryQuery UsageQueries::quitAppsQuery() {
     return HistoryQuery{QStringLiteral("SELECT appName, appUrl, bundleIdentifier, appAction, quitMinutes, "
                                        "powerStateForAction, isRelaunch FROM QuitApps"),
                         {}};
+}
+
+const UsageQueries& UsageQueries::shared() {
+    static const UsageQueries* queries = new UsageQueries(Clock::shared(), [] {
+        const BatteryService* battery = BatteryService::shared();
+        return battery ? battery->lastChargeDate() : std::nullopt;
+    });
+    return *queries;
 }

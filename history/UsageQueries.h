@@ -18,6 +18,8 @@ public:
     using LastChargeDate = std::function<std::optional<QDateTime>()>;
 
     UsageQueries(Clock& clock, LastChargeDate lastChargeDate);
+    // Over the application's clock and the shared battery reader.
+    static const UsageQueries& shared();
 
     HistoryQuery historyQuerySince() const;
     HistoryQuery historyQueryLast2Hours() const;
