@@ -182,6 +182,32 @@ TEST(PowerDataProvider, BackgroundBarsCoverEveryBucketOfThePeriod) {
     const auto year = t.chart(HistoryDateMode::year, defaultNow);
     ASSERT_TRUE(year);
     EXPECT_EQ(xs(year), span(1, 12));
+    // A mode the page does not know is shown as a day.
+    const auto unknown = t.chart(static_cast<HistoryDateMode>(9), newYork(2024, 11, 4, 12, 0));
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(xs(unknown), span(0, 23));
+}
+
+TEST(PowerDataProvider, TheChartReachesTheMainQueueOnce) {
+    PowerKit t;
+    t.addPowerHistory(newYork(2024, 11, 6, 9, 0), 1800, 0);
+    int calls = 0;
+    std::optional<BarChartData> delivered;
+    t.kit.queues.databaseAsync([&] {
+        t.provider.makePowerChartData(HistoryDateMode::day, defaultNow, {},
+                                      [&](std::optional<BarChartData> data) {
+                                          ++calls;
+                                          EXPECT_TRUE(MainQueue::isMainThread());
+                                          delivered = std::move(data);
+                                      });
+    });
+    t.deliverMain();
+    t.deliverMain();
+    EXPECT_EQ(calls, 1);
+    ASSERT_TRUE(delivered);
+    ASSERT_EQ(delivered->series.size(), 2u);
+    EXPECT_EQ(delivered->series[1].points.at(9).yValues, (std::vector<double>{50, 0, 0, 0}));
+    EXPECT_EQ(delivered->series[1].points.size(), 16u);
 }
 
 TEST(PowerDataProvider, EachDayOfTheFallBackWeekKeepsItsOwnRows) {
