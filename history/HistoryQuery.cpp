@@ -7,6 +7,10 @@
 void HistoryQuery::bind(SQLite::Statement& statement) const {
     int index = 1;
     for (const QVariant& value : bindings) {
+        if (!value.isValid()) {
+            statement.bind(index++);
+            continue;
+        }
         switch (value.typeId()) {
         case QMetaType::QDateTime:
             statement.bind(index, storedDate(value.toDateTime()));
