@@ -2,28 +2,25 @@
 
 #include "app/BatteryService.h"
 #include "app/PowerIntervalRecorder.h"
-#include "app/PreferencesManager.h"
 
-SleepWakeHooks::SleepWakeHooks(PreferencesManager& pref, BatteryService* battery,
-                               PowerIntervalRecorder* history)
-    : m_pref(pref)
-    , m_battery(battery)
+SleepWakeHooks::SleepWakeHooks(std::function<BatteryService*()> battery, PowerIntervalRecorder* history)
+    : m_battery(std::move(battery))
     , m_history(history) {}
 
 bool SleepWakeHooks::writesHistory() const {
-    return m_history && m_pref.isEnableHistoryLogging();
+    return m_history && m_history->isLogging();
 }
 
 void SleepWakeHooks::receiveSleepNote() {
     if (!writesHistory())
         return;
     m_history->writeRunningIntervalAndWait();
-    m_history->restartStopwatchAsleep(m_battery ? m_battery->batteryLevelPercent() : std::nullopt);
+    m_history->restartStopwatchAsleep();
 }
 
 void SleepWakeHooks::receiveWakeNote() {
-    if (m_battery)
-        m_battery->update();
+    if (BatteryService* battery = m_battery ? m_battery() : nullptr)
+        battery->update();
     if (writesHistory())
         m_history->updatePowerState();
 }

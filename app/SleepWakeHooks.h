@@ -5,14 +5,16 @@
 
 #include "app/WTPowerManagementDelegate.h"
 
+#include <functional>
+
 class BatteryService;
 class PowerIntervalRecorder;
-class PreferencesManager;
 
 class SleepWakeHooks : public WTPowerManagementDelegate {
 public:
-    // `battery` and `history` may be null (no battery reader; history store not plugged in yet).
-    SleepWakeHooks(PreferencesManager& pref, BatteryService* battery, PowerIntervalRecorder* history);
+    // The battery reader is looked up at each message and may be absent; `history` may be null
+    // until the history store is plugged in.
+    SleepWakeHooks(std::function<BatteryService*()> battery, PowerIntervalRecorder* history);
 
     void setHistory(PowerIntervalRecorder* history) { m_history = history; }
 
@@ -25,7 +27,6 @@ public:
 private:
     bool writesHistory() const;
 
-    PreferencesManager& m_pref;
-    BatteryService* m_battery;
+    std::function<BatteryService*()> m_battery;
     PowerIntervalRecorder* m_history;
 };

@@ -61,3 +61,12 @@ void SystemInformation::startSampling() {
         m_timer = m_clock.scheduleTimer(interval, true, [this](Timer&) { updateCpuInformation(); });
     });
 }
+
+void SystemInformation::stopSampling() {
+    if (m_timer)
+        m_timer->invalidate();
+    m_timer.reset();
+    m_isScheduledGetInformation = false;
+    // The pending start holds the old token; a new one makes it a no-op.
+    m_alive = std::make_shared<int>(0);
+}

@@ -30,6 +30,8 @@ public:
     void setDelegate(std::weak_ptr<SystemInformationDelegate> delegate) { m_delegate = std::move(delegate); }
     // Sets the baseline now and, 0.2 s later, takes the first sample and starts the 3 s timer.
     void startSampling();
+    // Stops the timer and drops a start that is still waiting for its first sample.
+    void stopSampling();
     // The timer's action: a sample, stored and handed to the delegate.
     void updateCpuInformation();
 

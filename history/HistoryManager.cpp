@@ -1,6 +1,7 @@
 #include "history/HistoryManager.h"
 
 #include "app/BatteryService.h"
+#include "app/EnergyService.h"
 #include "app/PreferencesManager.h"
 #include "foundation/Clock.h"
 #include "foundation/NotificationCenter.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -200,11 +202,23 @@ bool isUnreadableDatabase(const SQLite::Exception& e) {
 
 } // namespace
 
+namespace {
+std::atomic<HistoryManager*> installedHistory{nullptr};
+}
+
+void HistoryManager::setShared(HistoryManager* history) {
+    installedHistory.store(history);
+}
+
 HistoryManager& HistoryManager::shared() {
+    if (HistoryManager* installed = installedHistory.load())
+        return *installed;
     static HistoryManager* instance = new HistoryManager(
         QueueManager::shared(), Clock::shared(), UserDefaults::standard(),
         NotificationCenter::defaultCenter(), UsageReporter::shared(), PreferencesManager::shared(),
         BatteryService::shared(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    static const bool wired = (instance->setEnergyService(&EnergyService::shared()), true);
+    (void)wired;
     return *instance;
 }
 
@@ -246,6 +260,7 @@ void HistoryManager::start() {
 // A change of either logging setting applies both; energy logging joins the history logging here.
 void HistoryManager::applyLoggingSettings() {
     applyHistoryLoggingSetting();
+    applyBatteryUsageLoggingSetting();
 }
 
 void HistoryManager::openDatabase(const QString& dataLocation) {
@@ -566,4 +581,315 @@ std::vector<PowerHistory> HistoryManager::powerHistoryRows(const PowerStopwatchV
         pieceStart = pieceEnd;
     }
     return rows;
+}
+
+// MARK: - Energy logging
+
+void HistoryManager::setEnergyService(EnergyService* sampler) {
+    m_sampler = sampler;
+}
+
+void HistoryManager::applyBatteryUsageLoggingSetting() {
+    const bool enabled = m_preferences.isEnableBatteryUsageLogging();
+    if (enabled == m_isEnableBatteryUsageLogging)
+        return;
+    m_isEnableBatteryUsageLogging = enabled;
+    const QString statisticsDidUpdate =
+        QString::fromLatin1(EnergyService::statisticsDataDidUpdateNotification);
+    if (enabled) {
+        m_center.addObserver(this, statisticsDidUpdate, [this](const Notification&) { updateEnergyData(); });
+        if (!m_sampler)
+            return;
+        if (m_sampler->statisticsTimer)
+            m_sampler->statisticsTimer->invalidate();
+        m_sampler->statisticsTimer.reset();
+        std::shared_ptr<Timer> timer = m_clock.scheduleTimer(EnergyService::defaultTimeInterval, true,
+                                                             m_sampler->timerAction(), QVariant(true));
+        // The first sample starts now rather than a whole interval later.
+        m_sampler->updateDataWithTimer(*timer);
+        m_sampler->statisticsTimer = std::move(timer);
+    } else {
+        if (m_sampler && m_sampler->statisticsTimer) {
+            m_sampler->statisticsTimer->invalidate();
+            m_sampler->statisticsTimer.reset();
+        }
+        m_center.removeObserver(this, statisticsDidUpdate);
+    }
+}
+
+void HistoryManager::updateEnergyData() {
+    logEnergyUsage();
+}
+
+void HistoryManager::logEnergyUsage() {
+    // Battery usage is what was used on battery: a sample taken on mains, or while the power
+    // source is not known, is not logged.
+    if (!m_sampler || !m_battery)
+        return;
+    const std::optional<bool> external = m_battery->isExternalChargeCapable();
+    if (!external || *external)
+        return;
+    const QDateTime time = m_clock.now();
+    const QTimeZone zone = m_clock.timeZone();
+    m_queues.databaseAsync(
+        [this, time, zone, items = m_sampler->runningApplications()] { writeEnergyRows(time, zone, items); });
+}
+
+void HistoryManager::writeEnergyRows(const QDateTime& time, const QTimeZone& zone,
+                                     const QList<ApplicationItem>& items) {
+    const std::optional<CalendarComponents> c = calendarComponents(time, zone);
+    if (!c)
+        return;
+    QList<ApplicationItem> kept;
+    for (const ApplicationItem& item : items) {
+        if (item.power > 0 || item.cpu > 0)
+            kept.append(item);
+    }
+    if (!m_db || kept.isEmpty())
+        return;
+    try {
+        SQLite::Transaction transaction(*m_db);
+        SQLite::Statement insert(
+            *m_db, "INSERT INTO \"EnergyHistory\" (\"processName\", \"cpuPercent\", \"power\", "
+                   "\"path\", \"dateTime\", \"year\", \"month\", \"day\", \"hour\", \"minute\") "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        for (const ApplicationItem& item : kept) {
+            insert.reset();
+            insert.clearBindings();
+            insert.bind(1, item.name.toStdString());
+            insert.bind(2, item.cpu);
+            insert.bind(3, item.power);
+            if (item.application && item.application->bundleURL().isLocalFile())
+                insert.bind(4, item.application->bundleURL().toLocalFile().toStdString());
+            else
+                insert.bind(4);
+            insert.bind(5, toSeconds(time));
+            insert.bind(6, static_cast<int64_t>(c->year));
+            insert.bind(7, static_cast<int64_t>(c->month));
+            insert.bind(8, static_cast<int64_t>(c->day));
+            insert.bind(9, static_cast<int64_t>(c->hour));
+            insert.bind(10, static_cast<int64_t>(c->minute));
+            insert.exec();
+        }
+        transaction.commit();
+    } catch (const std::exception& e) {
+        printLine(QString("Writing the energy rows failed: ") + e.what());
+    }
+}
+
+// MARK: - Stored lists and maintenance
+
+namespace {
+
+// A URL from stored text, as strict as a URL parser that refuses what is not a URL.
+std::optional<QUrl> urlFromStoredText(const QString& text) {
+    if (text.isEmpty())
+        return std::nullopt;
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+std::string absoluteString(const QUrl& url) {
+    return url.toString(QUrl::FullyEncoded).toStdString();
+}
+
+QString columnText(SQLite::Statement& statement, int index) {
+    return QString::fromStdString(statement.getColumn(index).getString());
+}
+
+} // namespace
+
+bool HistoryManager::saveQuitApps(const QList<QuitAppRecord>& apps) {
+    if (!m_db || !m_quitAppsLoaded) {
+        printLine("error");
+        return false;
+    }
+    try {
+        SQLite::Transaction transaction(*m_db);
+        m_db->exec("DELETE FROM \"QuitApps\"");
+        SQLite::Statement insert(*m_db,
+                                 "INSERT INTO \"QuitApps\" (\"appName\", \"appUrl\", \"bundleIdentifier\", "
+                                 "\"quitMinutes\", \"powerStateForAction\", \"isRelaunch\", \"appAction\") "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?)");
+        for (const QuitAppRecord& app : apps) {
+            insert.reset();
+            insert.bind(1, app.appName.toStdString());
+            insert.bind(2, absoluteString(app.appUrl));
+            insert.bind(3, app.appBundleIdentifier.toStdString());
+            insert.bind(4, static_cast<int64_t>(app.appQuitMinutes));
+            insert.bind(5, app.appPowerStateForAction);
+            insert.bind(6, app.appIsRelaunch ? 1 : 0);
+            insert.bind(7, app.appAction);
+            insert.exec();
+        }
+        transaction.commit();
+        return true;
+    } catch (const std::exception& e) {
+        printLine(QString("error: ") + e.what());
+        return false;
+    }
+}
+
+bool HistoryManager::saveExcludedApps(const QList<ExcludedAppRecord>& apps) {
+    if (!m_db || !m_excludedAppsLoaded) {
+        printLine("error");
+        return false;
+    }
+    try {
+        SQLite::Transaction transaction(*m_db);
+        m_db->exec("DELETE FROM \"ExcludedApps\"");
+        SQLite::Statement insert(
+            *m_db,
+            "INSERT INTO \"ExcludedApps\" (\"appName\", \"appUrl\", \"bundleIdentifier\") VALUES (?, ?, ?)");
+        for (const ExcludedAppRecord& app : apps) {
+            insert.reset();
+            insert.bind(1, app.appName.toStdString());
+            insert.bind(2, absoluteString(app.appUrl));
+            insert.bind(3, app.appBundleIdentifier.toStdString());
+            insert.exec();
+        }
+        transaction.commit();
+        return true;
+    } catch (const std::exception& e) {
+        printLine(QString("error: ") + e.what());
+        return false;
+    }
+}
+
+bool HistoryManager::deleteAllQuitApps() {
+    return saveQuitApps({});
+}
+
+bool HistoryManager::deleteAllExcludedApps() {
+    return saveExcludedApps({});
+}
+
+std::optional<QList<QuitAppRecord>> HistoryManager::fetchQuitApps() {
+    if (!m_db)
+        return std::nullopt;
+    QList<QuitAppRecord> apps;
+    try {
+        SQLite::Statement select(
+            *m_db, "SELECT \"appName\", \"appUrl\", \"bundleIdentifier\", \"appAction\", "
+                   "\"quitMinutes\", \"powerStateForAction\", \"isRelaunch\" FROM \"QuitApps\"");
+        while (select.executeStep()) {
+            const QString urlText = columnText(select, 1);
+            const std::optional<QUrl> url = urlFromStoredText(urlText);
+            if (!url) {
+                m_usage.trackError("5", "Invalid url from string: " + urlText);
+                continue;
+            }
+            const int64_t action = select.getColumn(3).getInt64();
+            const int64_t powerState = select.getColumn(5).getInt64();
+            if (action < 0 || action > 2 || powerState < 0 || powerState > 2)
+                continue;
+            const bool known = std::any_of(apps.cbegin(), apps.cend(),
+                                           [&](const QuitAppRecord& app) { return app.appUrl == *url; });
+            if (known)
+                continue;
+            apps.append({columnText(select, 0), *url, columnText(select, 2), select.getColumn(4).getInt64(),
+                         int(powerState), select.getColumn(6).getInt64() != 0, int(action)});
+        }
+    } catch (const std::exception& e) {
+        m_usage.trackError("6", QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+    m_quitAppsLoaded = true;
+    return apps;
+}
+
+std::optional<QList<ExcludedAppRecord>> HistoryManager::fetchExcludedApps() {
+    if (!m_db)
+        return std::nullopt;
+    QList<ExcludedAppRecord> apps;
+    try {
+        SQLite::Statement select(
+            *m_db, "SELECT \"appName\", \"appUrl\", \"bundleIdentifier\" FROM \"ExcludedApps\"");
+        while (select.executeStep()) {
+            const QString urlText = columnText(select, 1);
+            const std::optional<QUrl> url = urlFromStoredText(urlText);
+            if (!url) {
+                m_usage.trackError("8", "Invalid url from string: " + urlText);
+                continue;
+            }
+            const bool known = std::any_of(apps.cbegin(), apps.cend(),
+                                           [&](const ExcludedAppRecord& app) { return app.appUrl == *url; });
+            if (!known)
+                apps.append({columnText(select, 0), *url, columnText(select, 2)});
+        }
+    } catch (const std::exception& e) {
+        m_usage.trackError("7", QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+    m_excludedAppsLoaded = true;
+    return apps;
+}
+
+BatteryService::AverageTimeReply HistoryManager::averageTimePerChargeReply() {
+    if (!m_db)
+        return {};
+    const QDateTime now = m_clock.now();
+    // Seven calendar days back in the user's zone (a daylight-saving change keeps the clock time).
+    QDateTime from = now.toTimeZone(m_clock.timeZone()).addDays(-7);
+    if (!from.isValid())
+        from = now;
+    std::optional<double> average;
+    try {
+        SQLite::Statement select(*m_db, "SELECT avg(\"averageTime\") FROM \"AverageTimePerCharge\" "
+                                        "WHERE \"recordTimestamp\" >= ? AND \"recordTimestamp\" <= ?");
+        select.bind(1, toSeconds(from));
+        select.bind(2, toSeconds(now));
+        if (select.executeStep() && !select.getColumn(0).isNull())
+            average = select.getColumn(0).getDouble();
+    } catch (const std::exception& e) {
+        m_usage.trackError("3", QString::fromUtf8(e.what()));
+        return {};
+    }
+    if (!average || !std::isfinite(*average))
+        return {true, std::nullopt};
+    const double total = *average * 100.0;
+    const qint64 hours = static_cast<qint64>(total / 3600.0);
+    const qint64 minutes = (static_cast<qint64>(total) - hours * 3600) / 60;
+    return {true, QString::number(hours) + ':' + QString::number(minutes).rightJustified(2, u'0')};
+}
+
+std::optional<QString> HistoryManager::averageTimePerChargeText() {
+    return averageTimePerChargeReply().text;
+}
+
+void HistoryManager::clearHistory() {
+    if (!m_db)
+        return;
+    try {
+        SQLite::Transaction transaction(*m_db);
+        m_db->exec("DELETE FROM \"BatteryStatus\"");
+        m_db->exec("DELETE FROM \"PowerHistory\"");
+        transaction.commit();
+    } catch (const std::exception& e) {
+        printLine(QString("Clearing the history failed: ") + e.what());
+        return;
+    }
+    m_defaults.set(startHistoryDate, m_clock.nowSeconds());
+    m_defaults.synchronize();
+    m_queues.mainAsync([this, alive = std::weak_ptr<int>(m_alive)] {
+        if (alive.lock())
+            m_center.post("historyLoggingDataDidUpdate", this);
+    });
+}
+
+void HistoryManager::clearBatteryUsage() {
+    if (!m_db)
+        return;
+    try {
+        m_db->exec("DELETE FROM \"EnergyHistory\"");
+    } catch (const std::exception& e) {
+        printLine(QString("Clearing the battery usage failed: ") + e.what());
+        return;
+    }
+    m_queues.mainAsync([this, alive = std::weak_ptr<int>(m_alive)] {
+        if (alive.lock())
+            m_center.post("batteryUsageLoggingDataDidUpdate", this);
+    });
 }

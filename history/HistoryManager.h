@@ -3,14 +3,19 @@
 // battery status with every reading and the power intervals, split at clock hours. The one
 // connection is used only on the database queue.
 
+#include "app/ApplicationItem.h"
+#include "app/BatteryService.h"
 #include "history/BatteryStatus.h"
 #include "history/EnergyHistory.h"
+#include "history/ExcludedAppRecord.h"
 #include "history/PowerHistory.h"
 #include "history/PowerStopwatch.h"
 #include "history/PowerStopwatchValue.h"
+#include "history/QuitAppRecord.h"
 #include "history/StateOptions.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QTimeZone>
 #include <memory>
@@ -23,6 +28,7 @@ class Database;
 
 class BatteryService;
 class Clock;
+class EnergyService;
 class NotificationCenter;
 class PreferencesManager;
 class QueueManager;
@@ -53,8 +59,10 @@ public:
         qint64 minute = 0;
     };
 
-    // The application's store, over the shared collaborators and the XDG data folder.
+    // The installed store; without one, a store over the shared collaborators and the XDG data
+    // folder is made on first use.
     static HistoryManager& shared();
+    static void setShared(HistoryManager* history);
 
     // `dataLocation` is the folder that holds the store's folder; empty means there is none.
     // `battery` may be null: the machine has no battery reader.
@@ -98,6 +106,47 @@ public:
     bool isCurrentCharging() const { return m_isCurrentCharging; }
     bool isCurrentFully() const { return m_isCurrentFully; }
     bool isCurrentExternalChargeCapable() const { return m_isCurrentExternalChargeCapable; }
+
+    // MARK: Energy logging
+
+    // The sampler that battery-usage logging drives; none means that logging writes nothing.
+    void setEnergyService(EnergyService* sampler);
+    // Main thread: applies the current value of the battery-usage-logging setting.
+    void applyBatteryUsageLoggingSetting();
+    bool isEnableBatteryUsageLogging() const { return m_isEnableBatteryUsageLogging; }
+    // Main thread, on "statisticsDataDidUpdate": queues the sampler's current list, but only when
+    // the battery reader says that the machine runs on battery right now.
+    void updateEnergyData();
+    void logEnergyUsage();
+    // Database queue: one EnergyHistory row per item that used power or processor time, in one
+    // transaction.
+    void writeEnergyRows(const QDateTime& time, const QTimeZone& zone, const QList<ApplicationItem>& items);
+
+    // MARK: Stored lists and maintenance (all on the database queue)
+
+    // Saving replaces the whole table in one transaction, so a failure keeps the stored list; it
+    // is refused (false) until a load of that list has succeeded in this run, so a list that could
+    // not be read is never written over.
+    bool saveQuitApps(const QList<QuitAppRecord>& apps);
+    bool saveExcludedApps(const QList<ExcludedAppRecord>& apps);
+    // Delete every row, under the same guard as saving.
+    bool deleteAllQuitApps();
+    bool deleteAllExcludedApps();
+    // nullopt when there is no connection or the statement fails ("6", "7"). Rows whose URL text
+    // is not a URL are skipped ("5", "8"), quit rules with an action or power state outside 0 to 2
+    // silently; rows with a URL already read collapse into the first.
+    std::optional<QList<QuitAppRecord>> fetchQuitApps();
+    std::optional<QList<ExcludedAppRecord>> fetchExcludedApps();
+    // Hours, ":", two-digit minutes of the average seconds per percent of the last 7 days, times
+    // 100; nothing without rows, without a connection or when the query fails ("3").
+    std::optional<QString> averageTimePerChargeText();
+    // The same for the battery reader, which also needs to know whether the store could answer.
+    BatteryService::AverageTimeReply averageTimePerChargeReply();
+    // Deletes the battery status and power history, restarts "startHistoryDate" and posts
+    // "historyLoggingDataDidUpdate"; the energy history and the lists are kept.
+    void clearHistory();
+    // Deletes the energy history and posts "batteryUsageLoggingDataDidUpdate".
+    void clearBatteryUsage();
 
     // Year to minute of `moment` in `zone`; nothing when the zone cannot place it.
     static std::optional<CalendarComponents> calendarComponents(const QDateTime& moment,
@@ -150,4 +199,13 @@ private:
     bool m_isCurrentExternalChargeCapable = false;
     bool m_isEnableHistoryLogging = false;
     bool m_started = false;
+
+    // Energy logging, main thread only.
+    EnergyService* m_sampler = nullptr;
+    bool m_isEnableBatteryUsageLogging = false;
+    // Database queue only: whether each list has been read successfully in this run.
+    bool m_quitAppsLoaded = false;
+    bool m_excludedAppsLoaded = false;
+    // Lets notifications queued for the main thread know that the store still exists.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "platform/UserNotificationService.h"
 
+#include <atomic>
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -37,17 +38,27 @@ QString roundedPercent(double value) {
 
 } // namespace
 
+namespace {
+std::atomic<NotificationsManager*> installedNotificationsManager{nullptr};
+}
+
+void NotificationsManager::setShared(NotificationsManager* instance) {
+    installedNotificationsManager.store(instance);
+}
+
 NotificationsManager& NotificationsManager::shared() {
-    static NotificationsManager* instance =
-        new NotificationsManager(PreferencesManager::shared(), BatteryService::shared(),
-                                 *Platform::shared().notifications, NotificationCenter::defaultCenter());
+    if (NotificationsManager* instance = installedNotificationsManager.load())
+        return *instance;
+    static NotificationsManager* instance = new NotificationsManager(
+        PreferencesManager::shared(), [] { return BatteryService::shared(); },
+        *Platform::shared().notifications, NotificationCenter::defaultCenter());
     return *instance;
 }
 
-NotificationsManager::NotificationsManager(PreferencesManager& pref, BatteryService* battery,
+NotificationsManager::NotificationsManager(PreferencesManager& pref, std::function<BatteryService*()> battery,
                                            UserNotificationService& notifications, NotificationCenter& center)
     : m_pref(pref)
-    , m_battery(battery)
+    , m_battery(std::move(battery))
     , m_notifications(notifications)
     , m_center(center) {}
 
@@ -100,7 +111,8 @@ void NotificationsManager::startObserving() {
     m_batteryLessThanPercent = m_pref.batteryLessThanPercent();
     m_chargeLevelReach = m_pref.chargeLevelReach();
 
-    const std::optional<double> percent = m_battery ? m_battery->batteryLevelPercent() : std::nullopt;
+    BatteryService* reader = m_battery ? m_battery() : nullptr;
+    const std::optional<double> percent = reader ? reader->batteryLevelPercent() : std::nullopt;
     const double step = m_pref.remindForEachDrop();
     if (step != m_remindForEachDrop || std::isnan(step) || std::isnan(m_remindForEachDrop)) {
         m_remindForEachDrop = step;
@@ -133,9 +145,10 @@ QString NotificationsManager::timeSuffix(const QString& key, const QString& time
 }
 
 void NotificationsManager::batteryDidUpdate() {
-    if (!m_battery)
+    BatteryService* reader = m_battery ? m_battery() : nullptr;
+    if (!reader)
         return;
-    BatteryService& battery = *m_battery;
+    BatteryService& battery = *reader;
 
     if (m_isFirstBatteryUpdate) {
         const std::optional<bool> fully = battery.isFullyCharged();

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class BatteryService;
@@ -21,9 +22,11 @@ public:
 
     // The application's instance over the shared settings, battery reader and platform.
     static NotificationsManager& shared();
+    // The application shell installs the instance it built; null goes back to the default one.
+    static void setShared(NotificationsManager* instance);
 
-    // `battery` may be null (no battery reader).
-    NotificationsManager(PreferencesManager& pref, BatteryService* battery,
+    // The battery reader is looked up at each use and may be absent.
+    NotificationsManager(PreferencesManager& pref, std::function<BatteryService*()> battery,
                          UserNotificationService& notifications, NotificationCenter& center);
     ~NotificationsManager();
     NotificationsManager(const NotificationsManager&) = delete;
@@ -48,7 +51,7 @@ private:
     QString timeSuffix(const QString& key, const QString& time, bool usable) const;
 
     PreferencesManager& m_pref;
-    BatteryService* m_battery;
+    std::function<BatteryService*()> m_battery;
     UserNotificationService& m_notifications;
     NotificationCenter& m_center;
 

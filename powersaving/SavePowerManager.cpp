@@ -12,6 +12,7 @@
 #include "powersaving/FlightModeManager.h"
 #include "powersaving/ReduceTransparency.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -28,26 +29,36 @@ struct Latch {
 };
 } // namespace
 
+namespace {
+std::atomic<SavePowerManager*> installedSavePowerManager{nullptr};
+}
+
+void SavePowerManager::setShared(SavePowerManager* instance) {
+    installedSavePowerManager.store(instance);
+}
+
 SavePowerManager& SavePowerManager::shared() {
+    if (SavePowerManager* instance = installedSavePowerManager.load())
+        return *instance;
     static SavePowerManager* instance = [] {
         Platform& platform = Platform::shared();
-        return new SavePowerManager(Services{*platform.wifi, *platform.bluetooth,
-                                             platform.systemSettings.get(), platform.accessibility.get()},
-                                    PreferencesManager::shared(), BatteryService::shared(),
-                                    UserDefaults::standard(), NotificationCenter::defaultCenter(),
-                                    QueueManager::shared());
+        return new SavePowerManager(
+            Services{*platform.wifi, *platform.bluetooth, platform.systemSettings.get(),
+                     platform.accessibility.get()},
+            PreferencesManager::shared(), [] { return BatteryService::shared(); }, UserDefaults::standard(),
+            NotificationCenter::defaultCenter(), QueueManager::shared());
     }();
     return *instance;
 }
 
-SavePowerManager::SavePowerManager(Services services, PreferencesManager& pref, BatteryService* battery,
-                                   UserDefaults& defaults, NotificationCenter& center, QueueManager& queues,
-                                   ConfirmationAlert* alert)
+SavePowerManager::SavePowerManager(Services services, PreferencesManager& pref,
+                                   std::function<BatteryService*()> battery, UserDefaults& defaults,
+                                   NotificationCenter& center, QueueManager& queues, ConfirmationAlert* alert)
     : m_wifi(services.wifi)
     , m_bluetooth(services.bluetooth)
     , m_accessibility(services.accessibility)
     , m_pref(pref)
-    , m_battery(battery)
+    , m_battery(std::move(battery))
     , m_defaults(defaults)
     , m_center(center)
     , m_queues(queues)
@@ -87,9 +98,10 @@ void SavePowerManager::stopObserving() {
 }
 
 std::optional<bool> SavePowerManager::externalPower() const {
-    if (!m_battery)
+    BatteryService* battery = m_battery ? m_battery() : nullptr;
+    if (!battery)
         return std::nullopt;
-    return m_battery->isExternalChargeCapable();
+    return battery->isExternalChargeCapable();
 }
 
 void SavePowerManager::update() {
@@ -104,8 +116,14 @@ void SavePowerManager::update() {
     } else {
         m_isExternalChargeCapable = *external;
     }
+    // A question left open runs the event loop: a newer update that arrived meanwhile has already
+    // applied its own state, and this one must not go on with the old.
     updateWiFi(*external);
+    if (m_isExternalChargeCapable != *external)
+        return;
     updateBluetooth(*external);
+    if (m_isExternalChargeCapable != *external)
+        return;
     applyReduceTransparency(*external);
 }
 
@@ -243,13 +261,13 @@ void SavePowerManager::setReduceTransparency(bool wanted) {
         return;
     if (!m_accessibility || !m_accessibility->isProcessTrusted(false))
         return;
-    if (m_reduceTransparency->readSystemSetting() == wanted) {
+    // Read twice: found in the wanted state, it is not ours to undo.
+    if (m_reduceTransparency->readSystemSetting() == wanted ||
+        m_reduceTransparency->readSystemSetting() == wanted) {
         m_defaults.set(isReduceTransparencyToggleKey, false);
         m_defaults.synchronize();
         return;
     }
-    if (m_reduceTransparency->readSystemSetting() == wanted)
-        return;
     ReduceTransparency* transparency = m_reduceTransparency.get();
     UserDefaults* defaults = &m_defaults;
     const QString key = isReduceTransparencyToggleKey;

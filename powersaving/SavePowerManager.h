@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,10 +34,12 @@ public:
 
     // The application's instance over the shared platform, settings, battery reader and queues.
     static SavePowerManager& shared();
+    // The application shell installs the instance it built; null goes back to the default one.
+    static void setShared(SavePowerManager* instance);
 
-    // `battery` may be null (no battery reader); `alert` may be null until the interface sets one,
-    // and without one nothing is switched off that asks for confirmation.
-    SavePowerManager(Services services, PreferencesManager& pref, BatteryService* battery,
+    // The battery reader is looked up at each use and may be absent; `alert` may be null until the
+    // interface sets one, and without one nothing is switched off that asks for confirmation.
+    SavePowerManager(Services services, PreferencesManager& pref, std::function<BatteryService*()> battery,
                      UserDefaults& defaults, NotificationCenter& center, QueueManager& queues,
                      ConfirmationAlert* alert = nullptr);
     ~SavePowerManager();
@@ -85,7 +88,7 @@ private:
     BluetoothService& m_bluetooth;
     AccessibilityService* m_accessibility;
     PreferencesManager& m_pref;
-    BatteryService* m_battery;
+    std::function<BatteryService*()> m_battery;
     UserDefaults& m_defaults;
     NotificationCenter& m_center;
     QueueManager& m_queues;

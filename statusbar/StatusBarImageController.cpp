@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-
 #include <cmath>
 
 namespace {
@@ -28,8 +27,8 @@ void StatusBarImageController::drawStatusImage(QPainter& painter) {
 
 void StatusBarImageController::drawBolt(QPainter& painter, const QRectF& box) {
     // Drawn in a 6 × 10 design box, scaled into `box`.
-    static const QPointF shape[] = {{3.8, 0},   {0, 5.6}, {2.6, 5.6}, {1.8, 10},
-                                    {6, 3.9},   {3.3, 3.9}, {4.6, 0}};
+    static const QPointF shape[] = {{3.8, 0}, {0, 5.6},   {2.6, 5.6}, {1.8, 10},
+                                    {6, 3.9}, {3.3, 3.9}, {4.6, 0}};
     QPolygonF polygon;
     for (const QPointF& p : shape)
         polygon << QPointF(box.left() + p.x() * box.width() / 6.0, box.top() + p.y() * box.height() / 10.0);

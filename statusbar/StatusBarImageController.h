@@ -8,7 +8,6 @@
 #include <QColor>
 #include <QRectF>
 #include <QSizeF>
-
 #include <optional>
 
 class QPainter;

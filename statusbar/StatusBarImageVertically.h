@@ -7,7 +7,8 @@ class StatusBarImageVertically : public StatusBarImageController {
 public:
     using StatusBarImageController::StatusBarImageController;
 
-    std::optional<StatusItem::Image> renderImage(int frame, bool bolt, std::optional<QColor> color) const override;
+    std::optional<StatusItem::Image> renderImage(int frame, bool bolt,
+                                                 std::optional<QColor> color) const override;
 
 private:
     static void drawStatusImageLightVertical(QPainter& painter);

@@ -29,7 +29,8 @@ StatusBarMenu::StatusBarMenu(QWidget* parent)
     }
     addCommand(Command::showApplication, "showApplication", "Show Korvalen");
     addCommand(Command::showPreferences, "showPreferences", "Open Korvalen Preferences");
-    addCommand(Command::showEnergySaverPreferences, "showEnergySaverPreferences", "Open Energy Saver Preferences");
+    addCommand(Command::showEnergySaverPreferences, "showEnergySaverPreferences",
+               "Open Energy Saver Preferences");
     addCommand(Command::quitApp, "quitApp", "Quit Korvalen");
 }
 
@@ -55,9 +56,13 @@ void StatusBarMenu::addCommand(Command command, const char* objectName, const ch
     m_commands[int(command)] = item;
 }
 
-QWidget* StatusBarMenu::panelSlot(Panel panel) const { return m_slots[int(panel)]; }
+QWidget* StatusBarMenu::panelSlot(Panel panel) const {
+    return m_slots[int(panel)];
+}
 
-QPushButton* StatusBarMenu::commandItem(Command command) const { return m_commands[int(command)]; }
+QPushButton* StatusBarMenu::commandItem(Command command) const {
+    return m_commands[int(command)];
+}
 
 QList<QWidget*> StatusBarMenu::rows() const {
     QList<QWidget*> result;

@@ -1,14 +1,56 @@
 #include "statusbar/StatusBarPreferences.h"
 
+#include "app/BatteryService.h"
 #include "app/PreferencesManager.h"
 #include "foundation/NotificationCenter.h"
+#include "statusbar/StatusBarManager.h"
 #include "statusbar/StatusBarSettings.h"
 
 #include <QStringList>
-
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+
+namespace {
+std::atomic<StatusBarPreferences*> installedPreferences{nullptr};
+}
+
+void StatusBarPreferences::setShared(StatusBarPreferences* preferences) {
+    installedPreferences.store(preferences);
+}
+
+StatusBarPreferences& StatusBarPreferences::shared() {
+    if (StatusBarPreferences* installed = installedPreferences.load())
+        return *installed;
+    static StatusBarPreferences* fallback = [] {
+        auto* preferences = new StatusBarPreferences(
+            PreferencesManager::shared(),
+            []() -> std::optional<Reading> {
+                const BatteryService* battery = BatteryService::shared();
+                return battery ? std::optional(readingOf(*battery)) : std::nullopt;
+            },
+            NotificationCenter::defaultCenter());
+        preferences->setHandlers([] { StatusBarManager::shared().generateModificationFunctions(); },
+                                 [] { StatusBarManager::shared().updateStatusImage(); });
+        return preferences;
+    }();
+    return *fallback;
+}
+
+StatusBarPreferences::Reading StatusBarPreferences::readingOf(const BatteryService& battery) {
+    Reading r;
+    r.isCharging = battery.isCharging();
+    r.percent = battery.batteryLevelPercent();
+    r.isExternalChargeCapable = battery.isExternalChargeCapable();
+    r.isFullyCharged = battery.isFullyCharged();
+    r.amperage = battery.amperage();
+    r.voltage = battery.voltage();
+    r.power = battery.power();
+    r.temperature = battery.temperature();
+    r.timeRemaining = battery.timeRemaining();
+    return r;
+}
 
 StatusBarPreferences::StatusBarPreferences(PreferencesManager& pref, ReadingSource source,
                                            NotificationCenter& center)
@@ -17,9 +59,12 @@ StatusBarPreferences::StatusBarPreferences(PreferencesManager& pref, ReadingSour
     , m_center(center)
     , m_isReadOutRawBatteryData(pref.isReadOutRawBatteryData()) {}
 
-StatusBarPreferences::~StatusBarPreferences() { stopObserving(); }
+StatusBarPreferences::~StatusBarPreferences() {
+    stopObserving();
+}
 
-void StatusBarPreferences::setHandlers(std::function<void()> stateChanged, std::function<void()> readingsChanged) {
+void StatusBarPreferences::setHandlers(std::function<void()> stateChanged,
+                                       std::function<void()> readingsChanged) {
     m_stateChanged = std::move(stateChanged);
     m_readingsChanged = std::move(readingsChanged);
 }
@@ -62,7 +107,7 @@ StatusBarPreferences::BatteryState StatusBarPreferences::stateFor(bool isExterna
 }
 
 std::optional<qint64> StatusBarPreferences::rateFor(const QString& timeRemaining, double percent,
-                                                     BatteryState state) {
+                                                    BatteryState state) {
     if (timeRemaining == "--:--")
         return std::nullopt;
     const QStringList parts = timeRemaining.split(':');
@@ -93,13 +138,15 @@ std::optional<qint64> StatusBarPreferences::rateFor(const QString& timeRemaining
 
 bool StatusBarPreferences::apply(const Reading& reading) {
     // The state needs the flags and the percentage; other readings only when shown.
-    if (!reading.isCharging || !reading.percent || !reading.isExternalChargeCapable || !reading.isFullyCharged)
+    if (!reading.isCharging || !reading.percent || !reading.isExternalChargeCapable ||
+        !reading.isFullyCharged)
         return false;
     const std::optional<double> voltage =
         reading.voltage ? std::optional<double>(double(*reading.voltage) / 1000.0) : std::nullopt;
 
     const StatusBarSettings::State shown = StatusBarSettings::from(m_pref).forState(m_currentState);
-    const bool unchanged = *reading.percent == m_currentPercent && *reading.isCharging == m_isCurrentCharging &&
+    const bool unchanged = *reading.percent == m_currentPercent &&
+                           *reading.isCharging == m_isCurrentCharging &&
                            *reading.isExternalChargeCapable == m_isCurrentExternalChargeCapable &&
                            *reading.isFullyCharged == m_isCurrentFullyCharged &&
                            (reading.amperage == m_currentAmperage || !shown.isShowAmperage) &&

@@ -3,10 +3,10 @@
 // menu-bar settings apply; tells the status item when the state or a shown reading changed.
 
 #include <QString>
-
 #include <functional>
 #include <optional>
 
+class BatteryService;
 class NotificationCenter;
 class PreferencesManager;
 
@@ -20,16 +20,21 @@ public:
         std::optional<double> percent;
         std::optional<bool> isExternalChargeCapable;
         std::optional<bool> isFullyCharged;
-        std::optional<qint64> amperage; // mA
-        std::optional<qint64> voltage;  // mV
-        std::optional<double> power;    // W
+        std::optional<qint64> amperage;    // mA
+        std::optional<qint64> voltage;     // mV
+        std::optional<double> power;       // W
         std::optional<double> temperature; // °C
         QString timeRemaining;
     };
     // nullopt when there is no battery reader.
     using ReadingSource = std::function<std::optional<Reading>()>;
 
+    // The installed instance; without one, one over the shared settings and battery reader that
+    // drives StatusBarManager::shared() is made on first use.
     static StatusBarPreferences& shared();
+    static void setShared(StatusBarPreferences* preferences);
+    // The present values of a battery reader.
+    static Reading readingOf(const BatteryService& battery);
 
     StatusBarPreferences(PreferencesManager& pref, ReadingSource source, NotificationCenter& center);
     ~StatusBarPreferences();

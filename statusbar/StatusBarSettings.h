@@ -5,7 +5,6 @@
 #include "statusbar/StatusBarPreferences.h"
 
 #include <QString>
-
 #include <optional>
 
 class PreferencesManager;

@@ -9,7 +9,9 @@
 #include <string>
 
 namespace {
-QString separator(const QString& soFar) { return soFar.isEmpty() ? QString() : QStringLiteral(" "); }
+QString separator(const QString& soFar) {
+    return soFar.isEmpty() ? QString() : QStringLiteral(" ");
+}
 
 // "%.1f" as C's printf gives it: exact binary value, ties to even, always a point.
 QString printfOneDecimal(double value) {
@@ -37,8 +39,8 @@ std::optional<QString> StatusBarTitle::formatDecimal(double value, int minFracti
     if (!std::isfinite(value))
         return std::nullopt;
     std::array<char, 64> buffer{};
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::abs(value), std::chars_format::scientific);
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::abs(value),
+                                      std::chars_format::scientific);
     const std::string scientific(buffer.data(), result.ptr);
     // "d.ddde±x": the digits and the position of the decimal point among them.
     const size_t e = scientific.find('e');
@@ -57,7 +59,8 @@ std::optional<QString> StatusBarTitle::formatDecimal(double value, int minFracti
         whole = digits.substr(0, size_t(pointAt));
         fraction = digits.substr(size_t(pointAt));
     }
-    const bool roundUp = roundHalfUp && int(fraction.size()) > maxFraction && fraction[size_t(maxFraction)] >= '5';
+    const bool roundUp =
+        roundHalfUp && int(fraction.size()) > maxFraction && fraction[size_t(maxFraction)] >= '5';
     fraction.resize(size_t(maxFraction), '0');
     std::string kept = whole + fraction;
     if (roundUp)
@@ -82,13 +85,15 @@ std::optional<QString> StatusBarTitle::formatOneDecimal(double value, const QLoc
     return formatDecimal(value, 1, 1, true, locale);
 }
 
-std::optional<QString> StatusBarTitle::formatPercent(double value, bool moreAccurately, const QLocale& locale) {
-    return moreAccurately ? formatDecimal(value, 2, 2, false, locale) : formatDecimal(value, 0, 0, true, locale);
+std::optional<QString> StatusBarTitle::formatPercent(double value, bool moreAccurately,
+                                                     const QLocale& locale) {
+    return moreAccurately ? formatDecimal(value, 2, 2, false, locale)
+                          : formatDecimal(value, 0, 0, true, locale);
 }
 
 StatusBarTitle::Readings StatusBarTitle::readingsOf(const StatusBarPreferences& p) {
-    return {p.currentPercent(), p.currentAmperage(),      p.currentVoltage(), p.currentPower(),
-            p.currentTemperature(), p.currentTimeRemaining(), p.currentRate(),  p.currentState()};
+    return {p.currentPercent(),     p.currentAmperage(),      p.currentVoltage(), p.currentPower(),
+            p.currentTemperature(), p.currentTimeRemaining(), p.currentRate(),    p.currentState()};
 }
 
 StatusBarTitle::Pieces StatusBarTitle::build(const StatusBarSettings::State& settings, BatteryState state,
@@ -123,7 +128,8 @@ StatusBarTitle::Pieces StatusBarTitle::build(const StatusBarSettings::State& set
         });
     }
     if (settings.isShowTimeRemaining)
-        list.push_back([readings](const QString& soFar) { return separator(soFar) + readings().timeRemaining; });
+        list.push_back(
+            [readings](const QString& soFar) { return separator(soFar) + readings().timeRemaining; });
     if (state == BatteryState::fullyCharged && settings.isShowWord)
         list.push_back([](const QString& soFar) { return separator(soFar) + Localization::text("Charged"); });
     if (state != BatteryState::fullyCharged && settings.isShowRate) {
@@ -137,16 +143,17 @@ StatusBarTitle::Pieces StatusBarTitle::build(const StatusBarSettings::State& set
         return pieces;
     const bool accurately = settings.isMoreAccurately;
     const Piece plain = [readings, accurately, locale](const QString& soFar) {
-        return separator(soFar) + formatPercent(readings().percent, accurately, locale).value_or(QString()) + "%";
+        return separator(soFar) + formatPercent(readings().percent, accurately, locale).value_or(QString()) +
+               "%";
     };
     if (state != BatteryState::fullyCharged && settings.isShowPercentageWhenLess) {
         const double threshold = settings.whenPercentLessThan;
         pieces.showPercentageFunction = [plain, readings, threshold](const QString& soFar) {
             const Readings r = readings();
             // On battery the threshold itself still shows the percentage; while charging it does not.
-            const bool show = r.state == BatteryState::onBattery ? threshold >= r.percent
+            const bool show = r.state == BatteryState::onBattery  ? threshold >= r.percent
                               : r.state == BatteryState::charging ? threshold > r.percent
-                                                                   : false;
+                                                                  : false;
             return show ? plain(soFar) : QString();
         };
     } else {
@@ -168,5 +175,7 @@ QString StatusBarTitle::compose(const Pieces& pieces, const QString& trailingSep
 
 QString StatusBarTitle::title(const StatusBarSettings::State& settings, const Readings& readings,
                               const QString& trailingSeparator, const QLocale& locale) {
-    return compose(build(settings, readings.state, [readings] { return readings; }, locale), trailingSeparator);
+    return compose(build(
+                       settings, readings.state, [readings] { return readings; }, locale),
+                   trailingSeparator);
 }

@@ -8,7 +8,6 @@
 
 #include <QLocale>
 #include <QString>
-
 #include <functional>
 #include <optional>
 #include <vector>
@@ -54,6 +53,6 @@ public:
                                                 const QLocale& locale = QLocale());
     // Rounds the shortest decimal form of `value` to `maxFraction` digits and drops trailing
     // zeros down to `minFraction`.
-    static std::optional<QString> formatDecimal(double value, int minFraction, int maxFraction, bool roundHalfUp,
-                                                const QLocale& locale = QLocale());
+    static std::optional<QString> formatDecimal(double value, int minFraction, int maxFraction,
+                                                bool roundHalfUp, const QLocale& locale = QLocale());
 };

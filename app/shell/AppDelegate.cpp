@@ -1,22 +1,38 @@
 #include "app/shell/AppDelegate.h"
 
+#include "app/BatteryService.h"
+#include "app/EnergyService.h"
 #include "app/LoginItemManager.h"
 #include "app/PreferencesManager.h"
+#include "app/SleepWakeHooks.h"
 #include "app/ValueTransformerRegistry.h"
+#include "app/WTPowerManagement.h"
+#include "foundation/Clock.h"
 #include "foundation/DispatchQueue.h"
 #include "foundation/Localization.h"
 #include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
+#include "foundation/QueueManager.h"
 #include "foundation/UsageReporter.h"
 #include "foundation/UserDefaults.h"
+#include "history/HistoryManager.h"
+#include "history/HistoryPowerIntervalRecorder.h"
 #include "platform/ApplicationService.h"
 #include "platform/LoginItemService.h"
 #include "platform/Platform.h"
+#include "platform/SystemSettingsService.h"
+#include "powersaving/FlightModeManager.h"
+#include "powersaving/NotificationsManager.h"
+#include "powersaving/SavePowerManager.h"
+#include "statusbar/StatusBarManager.h"
+#include "statusbar/StatusBarPreferences.h"
+#include "windows/MessageBoxConfirmationAlert.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
+#include <QStandardPaths>
 #include <QUuid>
 #include <QWidget>
 
@@ -44,7 +60,8 @@ AppDelegate::Environment AppDelegate::standardEnvironment(Platform& platform) {
                        QStringLiteral(":/DefaultSettings.plist"),
                        []() -> PreferencesManager& { return PreferencesManager::shared(); },
                        []() -> LoginItemManager& { return LoginItemManager::shared(); },
-                       {}};
+                       {},
+                       QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)};
 }
 
 AppDelegate::AppDelegate(Environment environment, QObject* parent)
@@ -60,7 +77,29 @@ AppDelegate::~AppDelegate() {
     *m_alive = false;
     // The reporter outlives this object; its predicate must not reach into it.
     m_env.reporter.setAllowed(nullptr);
-    // Sleep and wake: clear the delegate of the power-management observer here once it exists.
+    if (m_powerManagement)
+        m_powerManagement->setDelegate(nullptr);
+    m_env.center.removeObserver(this);
+    if (m_savePowerManager) {
+        m_savePowerManager->stopObserving();
+        SavePowerManager::setShared(nullptr);
+    }
+    if (m_notificationsManager)
+        NotificationsManager::setShared(nullptr);
+    if (m_statusBarManager) {
+        m_statusBarManager->stop();
+        m_statusBarPreferences->stopObserving();
+        StatusBarManager::setShared(nullptr);
+        StatusBarPreferences::setShared(nullptr);
+    }
+    if (m_history)
+        HistoryManager::setShared(nullptr);
+    if (m_energy)
+        EnergyService::setShared(nullptr);
+    if (m_battery) {
+        m_battery->setAverageTimeSource(nullptr);
+        BatteryService::setShared(nullptr);
+    }
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
@@ -99,13 +138,20 @@ void AppDelegate::setup() {
     // 6. Before any preference pane is built.
     ValueTransformerRegistry::registerLabelTransformers(m_env.transformers);
 
-    // 7. Sleep and wake: make this object the delegate of the power-management observer here.
+    // 7. Without the registration no sleep or wake messages arrive; the rest runs as usual.
+    m_sleepWakeHooks = std::make_shared<SleepWakeHooks>([] { return BatteryService::shared(); }, nullptr);
+    if (m_env.platform.systemPower)
+        m_powerManagement = WTPowerManagement::create(*m_env.platform.systemPower);
+    if (m_powerManagement)
+        m_powerManagement->setDelegate(m_sleepWakeHooks);
 
-    // 8. The reduce-transparency switch stays hidden and off: the desktop offers no such setting
-    // that the power-saving mode could switch.
-    defaults.set("isReduceTransparency", false);
-    defaults.set("isHideReduceTransparency", true);
-    defaults.synchronize();
+    // 8. The reduce-transparency switch stays hidden and off where the desktop offers no such
+    // setting that the power-saving mode could switch.
+    if (!m_env.platform.systemSettings || !m_env.platform.systemSettings->hasReduceTransparency()) {
+        defaults.set("isReduceTransparency", false);
+        defaults.set("isHideReduceTransparency", true);
+        defaults.synchronize();
+    }
 
     // 9.
     if (m_env.preferences) {
@@ -115,6 +161,25 @@ void AppDelegate::setup() {
         m_pref = m_ownedPref.get();
     }
     m_pref->startObservingDefaults();
+    // Made here, before any service asks for them, so that every caller reaches these instances.
+    if (m_env.platform.wifi && m_env.platform.bluetooth) {
+        m_savePowerManager = std::make_unique<SavePowerManager>(
+            SavePowerManager::Services{*m_env.platform.wifi, *m_env.platform.bluetooth,
+                                       m_env.platform.systemSettings.get(),
+                                       m_env.platform.accessibility.get()},
+            *m_pref, [] { return BatteryService::shared(); }, m_env.defaults, m_env.center,
+            QueueManager::shared());
+        if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            m_confirmationAlert = std::make_unique<MessageBoxConfirmationAlert>();
+            m_savePowerManager->setConfirmationAlert(m_confirmationAlert.get());
+        }
+        SavePowerManager::setShared(m_savePowerManager.get());
+    }
+    if (m_env.platform.notifications) {
+        m_notificationsManager = std::make_unique<NotificationsManager>(
+            *m_pref, [] { return BatteryService::shared(); }, *m_env.platform.notifications, m_env.center);
+        NotificationsManager::setShared(m_notificationsManager.get());
+    }
 
     // 10.
     configureUpdaterOnFirstRun();
@@ -123,9 +188,39 @@ void AppDelegate::setup() {
     if (m_pref->isShowDockIcon() && application)
         application->setActivationPolicy(ActivationPolicy::Regular);
 
-    // 12. Battery reader: create BatteryService and start its monitoring here.
+    // 12. A machine without a battery has no reader; everything that reads it copes with that.
+    if (m_env.platform.powerSources) {
+        m_battery = BatteryService::create(*m_env.platform.powerSources, *m_pref, m_env.center,
+                                           Clock::shared(), QueueManager::shared());
+    }
+    if (m_battery) {
+        BatteryService::setShared(m_battery.get());
+        m_battery->startMonitoring();
+    }
 
-    // 13. History store: create HistoryManager and start it here.
+    // 13. The energy sampler is made with the store, which logs its samples.
+    if (m_env.platform.workspace && m_env.platform.processStatistics) {
+        m_energy = std::make_unique<EnergyService>(*m_env.platform.workspace,
+                                                   *m_env.platform.processStatistics, m_env.center,
+                                                   Clock::shared(), QueueManager::shared(), m_env.reporter);
+        EnergyService::setShared(m_energy.get());
+    }
+    if (!m_env.historyLocation.isEmpty()) {
+        m_history = std::make_unique<HistoryManager>(QueueManager::shared(), Clock::shared(), m_env.defaults,
+                                                     m_env.center, m_env.reporter, *m_pref, m_battery.get(),
+                                                     m_env.historyLocation);
+        HistoryManager::setShared(m_history.get());
+        if (m_energy)
+            m_history->setEnergyService(m_energy.get());
+        m_history->start();
+        m_historyRecorder = std::make_unique<HistoryPowerIntervalRecorder>(*m_history);
+        m_sleepWakeHooks->setHistory(m_historyRecorder.get());
+        if (m_battery) {
+            // Asked on the database queue, where the store's connection lives.
+            m_battery->setAverageTimeSource(
+                [history = m_history.get()] { return history->averageTimePerChargeReply(); });
+        }
+    }
 
     // 14.
     if (m_env.loginItems) {
@@ -237,16 +332,42 @@ void AppDelegate::startServices() {
     // Started once, in this order; each service then follows the settings through its own
     // observers.
 
-    // 1. Status item (StatusBarManager): observe "menuBarPrefDidUpdate" and "flightModeDidUpdate",
-    //    generate its modification functions once, and take the processor-load sampler's updates.
+    // 1, 2. The status item, and the readings that drive it.
+    if (m_env.platform.statusBar && m_env.platform.hostStatistics) {
+        m_statusBarPreferences = std::make_unique<StatusBarPreferences>(
+            *m_pref,
+            [battery = m_battery.get()]() -> std::optional<StatusBarPreferences::Reading> {
+                return battery ? std::optional(StatusBarPreferences::readingOf(*battery)) : std::nullopt;
+            },
+            m_env.center);
+        m_statusBarManager = std::make_unique<StatusBarManager>(
+            *m_env.platform.statusBar, m_env.platform.application.get(), m_env.platform.systemSettings.get(),
+            *m_pref, *m_statusBarPreferences, m_env.center, Clock::shared(), *m_env.platform.hostStatistics);
+        StatusBarPreferences::setShared(m_statusBarPreferences.get());
+        StatusBarManager::setShared(m_statusBarManager.get());
+        m_statusBarPreferences->setHandlers(
+            [bar = m_statusBarManager.get()] { bar->generateModificationFunctions(); },
+            [bar = m_statusBarManager.get()] { bar->updateStatusImage(); });
+        m_statusBarManager->setApplicationHooks(
+            {[this] { showMainWindow(); }, [this] { showPreferences(); }, [this] { terminate(); },
+             [this] {
+                 return m_savePowerManager && m_savePowerManager->flightModeManager().isFlightMode();
+             }});
+        m_statusBarManager->start();
+        m_statusBarPreferences->startObserving();
+    }
 
-    // 2. Menu-bar readings (StatusBarPreferences): format the readings once, observe
-    //    "BatteryServiceDidUpdate" and "pref.isReadOutRawBatteryData".
+    // 3.
+    if (m_notificationsManager) {
+        m_notificationsManager->startObserving();
+        m_env.center.addObserver(
+            this, QString::fromLatin1(PreferencesManager::notificationsPrefDidUpdateNotification),
+            [this](const Notification&) { m_notificationsManager->preferencesDidChange(); });
+    }
 
-    // 3. Battery notifications (NotificationsManager): start observing, and observe
-    //    "notificationsPrefDidUpdateNotification".
-
-    // 4. Power-saving mode (SavePowerManager): start observing.
+    // 4.
+    if (m_savePowerManager)
+        m_savePowerManager->startObserving();
 
     // 5. Quit-apps engine (AppsManager): start observing.
 
@@ -262,9 +383,13 @@ void AppDelegate::applicationWillTerminate() {
     m_terminated = true;
     qInfo("Korvalen: shutting down");
 
-    // 1. History store: write the running power interval up to now and wait for it.
+    // 1.
+    if (m_history)
+        m_history->flushStopwatchSync();
 
-    // 2. Power-saving mode: restore what it switched off.
+    // 2. Finished before the process ends, within a bound.
+    if (m_savePowerManager)
+        m_savePowerManager->restoreSavedStates();
 
     // Settings changed since the last synchronisation would otherwise be lost with the process.
     m_env.defaults.synchronize();

@@ -10,15 +10,26 @@
 #include <memory>
 #include <optional>
 
+class ConfirmationAlert;
+class BatteryService;
 class DispatchQueue;
+class EnergyService;
+class HistoryManager;
+class HistoryPowerIntervalRecorder;
+class StatusBarManager;
+class StatusBarPreferences;
 class LoginItemManager;
 class NotificationCenter;
+class NotificationsManager;
 class PreferencesManager;
 class QAction;
 class QWidget;
+class SavePowerManager;
+class SleepWakeHooks;
 class UsageReporter;
 class UserDefaults;
 class ValueTransformerRegistry;
+class WTPowerManagement;
 struct Platform;
 
 class AppDelegate : public QObject {
@@ -45,6 +56,8 @@ public:
         std::function<LoginItemManager&()> loginItems;
         // Ends the event loop; empty means QCoreApplication::quit.
         std::function<void()> terminate;
+        // The folder that holds the history store's folder; empty means no history store.
+        QString historyLocation;
     };
     static Environment standardEnvironment(Platform& platform);
 
@@ -82,6 +95,14 @@ public:
     // Available once setup() has created them.
     PreferencesManager* pref() const { return m_pref; }
     LoginItemManager* loginItemManager() const { return m_loginItemManager; }
+    BatteryService* battery() const { return m_battery.get(); }
+    HistoryManager* history() const { return m_history.get(); }
+    StatusBarManager* statusBarManager() const { return m_statusBarManager.get(); }
+    // Sleep and wake: null when registering for the system's power messages failed.
+    WTPowerManagement* powerManagement() const { return m_powerManagement.get(); }
+    SleepWakeHooks* sleepWakeHooks() const { return m_sleepWakeHooks.get(); }
+    SavePowerManager* savePowerManager() const { return m_savePowerManager.get(); }
+    NotificationsManager* notificationsManager() const { return m_notificationsManager.get(); }
 
     std::optional<QString> appName() const { return m_appName; }
     QList<QAction*> menuItemCollection() const { return m_menuItemCollection; }
@@ -104,6 +125,18 @@ private:
     std::unique_ptr<LoginItemManager> m_ownedLoginItemManager;
     PreferencesManager* m_pref = nullptr;
     LoginItemManager* m_loginItemManager = nullptr;
+
+    std::unique_ptr<WTPowerManagement> m_powerManagement;
+    std::shared_ptr<SleepWakeHooks> m_sleepWakeHooks;
+    std::unique_ptr<ConfirmationAlert> m_confirmationAlert;
+    std::unique_ptr<BatteryService> m_battery;
+    std::unique_ptr<EnergyService> m_energy;
+    std::unique_ptr<HistoryManager> m_history;
+    std::unique_ptr<HistoryPowerIntervalRecorder> m_historyRecorder;
+    std::unique_ptr<StatusBarPreferences> m_statusBarPreferences;
+    std::unique_ptr<StatusBarManager> m_statusBarManager;
+    std::unique_ptr<SavePowerManager> m_savePowerManager;
+    std::unique_ptr<NotificationsManager> m_notificationsManager;
 
     WindowFactory m_mainWindowFactory;
     WindowFactory m_preferencesWindowFactory;

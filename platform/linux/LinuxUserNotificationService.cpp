@@ -33,8 +33,9 @@ bool LinuxUserNotificationService::serverReadsMarkup() {
 void LinuxUserNotificationService::deliver(const QString& title, const QString& text) {
     const QString body = serverReadsMarkup() ? text.toHtmlEscaped() : text;
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, "Notify");
+    // The desktop's default sound for a new message, where the server plays sounds.
     call << QString::fromLatin1(applicationName) << uint(0) << QString() << title << body << QStringList()
-         << QVariantMap() << int(-1);
+         << QVariantMap{{QStringLiteral("sound-name"), QStringLiteral("message-new-instant")}} << int(-1);
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, timeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         qWarning().noquote() << "Posting a notification failed:" << reply.errorName() << reply.errorMessage();

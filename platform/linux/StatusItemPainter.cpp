@@ -4,10 +4,11 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
-
 #include <cmath>
 
-QColor StatusItemPainter::foregroundColor() { return QGuiApplication::palette().color(QPalette::WindowText); }
+QColor StatusItemPainter::foregroundColor() {
+    return QGuiApplication::palette().color(QPalette::WindowText);
+}
 
 QImage StatusItemPainter::hostImage(const StatusItem::Image& image, const QColor& foreground) {
     if (image.isNull() || !image.isTemplate)

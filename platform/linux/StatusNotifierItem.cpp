@@ -7,7 +7,6 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusServiceWatcher>
-
 #include <atomic>
 
 namespace {
@@ -26,8 +25,8 @@ StatusNotifierItem::StatusNotifierItem(QString id, QDBusConnection connection, Q
     m_connection.registerService(m_serviceName);
     m_connection.registerObject(objectPath, this, QDBusConnection::ExportAdaptors);
 
-    m_watcher = new QDBusServiceWatcher(watcherService, m_connection, QDBusServiceWatcher::WatchForRegistration,
-                                        this);
+    m_watcher = new QDBusServiceWatcher(watcherService, m_connection,
+                                        QDBusServiceWatcher::WatchForRegistration, this);
     connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] { registerWithWatcher(); });
     registerWithWatcher();
 }
@@ -36,11 +35,12 @@ StatusNotifierItem::~StatusNotifierItem() {
     // Hosts drop the item when its name goes away.
     m_connection.unregisterObject(objectPath);
     m_connection.unregisterService(m_serviceName);
+    QDBusConnection::disconnectFromBus(m_connection.name());
 }
 
 void StatusNotifierItem::registerWithWatcher() {
-    QDBusMessage call = QDBusMessage::createMethodCall(watcherService, "/StatusNotifierWatcher", watcherService,
-                                                       "RegisterStatusNotifierItem");
+    QDBusMessage call = QDBusMessage::createMethodCall(watcherService, "/StatusNotifierWatcher",
+                                                       watcherService, "RegisterStatusNotifierItem");
     call << m_serviceName;
     m_connection.asyncCall(call);
 }
@@ -82,7 +82,9 @@ void StatusNotifierItem::setHighlighted(bool highlighted) {
         iconChanged();
 }
 
-void StatusNotifierItem::iconChanged() { emit m_adaptor->NewIcon(); }
+void StatusNotifierItem::iconChanged() {
+    emit m_adaptor->NewIcon();
+}
 
 void StatusNotifierItem::hostActivated(int x, int y) {
     // Hosts that know no position send 0, 0.

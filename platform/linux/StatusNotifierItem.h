@@ -1,7 +1,8 @@
 #pragma once
 // A status item published as our own StatusNotifierItem on the session bus. The icon is the
 // image; the title goes into the label (for hosts that draw one) and always into the tooltip.
-// Registers with the watcher, and again whenever a watcher appears.
+// Registers with the watcher, and again whenever a watcher appears. Takes the connection over
+// and closes it when it goes.
 
 #include "platform/StatusItem.h"
 

@@ -15,9 +15,13 @@ void StatusNotifierItemAdaptor::registerTypes() {
     qDBusRegisterMetaType<ToolTip>();
 }
 
-QString StatusNotifierItemAdaptor::id() const { return m_item->itemId(); }
+QString StatusNotifierItemAdaptor::id() const {
+    return m_item->itemId();
+}
 
-QString StatusNotifierItemAdaptor::title() const { return m_item->applicationTitle(); }
+QString StatusNotifierItemAdaptor::title() const {
+    return m_item->applicationTitle();
+}
 
 StatusNotifierItemAdaptor::PixmapList StatusNotifierItemAdaptor::iconPixmap() const {
     const QImage image = m_item->hostImage().convertToFormat(QImage::Format_ARGB32);
@@ -38,13 +42,19 @@ StatusNotifierItemAdaptor::ToolTip StatusNotifierItemAdaptor::toolTip() const {
     return {{}, {}, m_item->applicationTitle(), m_item->titleText()};
 }
 
-QString StatusNotifierItemAdaptor::label() const { return m_item->titleText(); }
+QString StatusNotifierItemAdaptor::label() const {
+    return m_item->titleText();
+}
 
-void StatusNotifierItemAdaptor::Activate(int x, int y) { m_item->hostActivated(x, y); }
+void StatusNotifierItemAdaptor::Activate(int x, int y) {
+    m_item->hostActivated(x, y);
+}
 
 void StatusNotifierItemAdaptor::SecondaryActivate(int, int) {}
 
-void StatusNotifierItemAdaptor::ContextMenu(int x, int y) { m_item->hostActivated(x, y); }
+void StatusNotifierItemAdaptor::ContextMenu(int x, int y) {
+    m_item->hostActivated(x, y);
+}
 
 void StatusNotifierItemAdaptor::Scroll(int, const QString&) {}
 

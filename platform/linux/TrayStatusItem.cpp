@@ -17,7 +17,9 @@ TrayStatusItem::TrayStatusItem(QObject* parent)
     });
 }
 
-TrayStatusItem::~TrayStatusItem() { m_tray->hide(); }
+TrayStatusItem::~TrayStatusItem() {
+    m_tray->hide();
+}
 
 void TrayStatusItem::setImage(const Image& image) {
     m_image = image;
@@ -45,8 +47,8 @@ void TrayStatusItem::setHighlighted(bool highlighted) {
 QImage TrayStatusItem::composedImage() const {
     const Image& shown = m_highlighted && !m_alternate.isNull() ? m_alternate : m_image;
     const QColor foreground = StatusItemPainter::foregroundColor();
-    return StatusItemPainter::composeTitleAndIcon(m_title.trimmed(), m_font,
-                                                  StatusItemPainter::hostImage(shown, foreground), foreground);
+    return StatusItemPainter::composeTitleAndIcon(
+        m_title.trimmed(), m_font, StatusItemPainter::hostImage(shown, foreground), foreground);
 }
 
 void TrayStatusItem::refresh() {

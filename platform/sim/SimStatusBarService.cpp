@@ -22,4 +22,6 @@ SimStatusItem* SimStatusBarService::item(const QString& id) const {
     return it == m_items.end() ? nullptr : *it;
 }
 
-void SimStatusBarService::itemGone(SimStatusItem* item) { std::erase(m_items, item); }
+void SimStatusBarService::itemGone(SimStatusItem* item) {
+    std::erase(m_items, item);
+}

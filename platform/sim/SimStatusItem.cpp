@@ -16,7 +16,9 @@ void SimStatusItem::setImage(const Image& image) {
     ++m_imageChanges;
 }
 
-void SimStatusItem::setAlternateImage(const Image& image) { m_alternate = image; }
+void SimStatusItem::setAlternateImage(const Image& image) {
+    m_alternate = image;
+}
 
 void SimStatusItem::setTitle(const QString& title, const QFont& font) {
     m_title = title;
@@ -24,4 +26,6 @@ void SimStatusItem::setTitle(const QString& title, const QFont& font) {
     ++m_titleChanges;
 }
 
-void SimStatusItem::setHighlighted(bool highlighted) { m_highlighted = highlighted; }
+void SimStatusItem::setHighlighted(bool highlighted) {
+    m_highlighted = highlighted;
+}

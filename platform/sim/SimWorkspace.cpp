@@ -152,6 +152,7 @@ bool SimWorkspace::endLocked(const RunningApplicationPtr& application) {
 bool SimWorkspace::send(Request request, const RunningApplicationPtr& application) {
     bool delivered;
     bool ended = false;
+    bool frontmostEnded = false;
     {
         std::lock_guard lock(m_mutex);
         // Identity, not pid: a newcomer under a reused pid is never reached.
@@ -161,13 +162,15 @@ bool SimWorkspace::send(Request request, const RunningApplicationPtr& applicatio
                 if (!m_hidden.contains(application))
                     m_hidden.append(application);
             } else {
+                frontmostEnded = m_frontmost && *m_frontmost == application;
                 ended = endLocked(application);
             }
         }
         m_requests.append({request, application, delivered});
     }
-    if (ended) {
+    if (ended)
         emit runningApplicationsChanged();
-    }
+    if (frontmostEnded)
+        emit frontmostApplicationChanged();
     return delivered;
 }

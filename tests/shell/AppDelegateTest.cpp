@@ -10,6 +10,7 @@
 #include "platform/LoginItemService.h"
 #include "platform/sim/SimApplicationService.h"
 #include "platform/sim/SimPlatform.h"
+#include "platform/sim/SimSystemSettingsService.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -38,7 +39,8 @@ struct Launch {
                                             std::move(defaultsPath),
                                             {},
                                             {},
-                                            [this] { ++terminations; }}) {}
+                                            [this] { ++terminations; },
+                                            QString()}) {}
 
     SimApplicationService& application() {
         return static_cast<SimApplicationService&>(*platform->application);
@@ -181,6 +183,8 @@ TEST_F(AppDelegateTest, StartServicesRunsOnceAfterSetupHasReturned) {
 TEST_F(AppDelegateTest, StartUpRegistersTheTransformersAndWritesItsFixedKeys) {
     store({{"isReduceTransparency", true}});
     Launch launch(settingsFile());
+    // A desktop without a reduce-transparency setting, as every Linux desktop is.
+    static_cast<SimSystemSettingsService&>(*launch.platform->systemSettings).setHasReduceTransparency(false);
     launch.delegate.setup();
     EXPECT_EQ(launch.transformers.registeredNames().size(), 7);
     EXPECT_TRUE(launch.defaults.boolForKey("NSApplicationCrashOnExceptions"));
@@ -190,6 +194,14 @@ TEST_F(AppDelegateTest, StartUpRegistersTheTransformersAndWritesItsFixedKeys) {
     EXPECT_EQ(launch.delegate.pref()->quitAfterMinutes(), 10);
     EXPECT_FLOAT_EQ(launch.delegate.pref()->menuBarFontSize(), 12.0f);
     EXPECT_EQ(launch.delegate.appName(), QString("Korvalen"));
+}
+
+TEST_F(AppDelegateTest, StartUpLeavesReduceTransparencyWhereTheDesktopHasIt) {
+    store({{"isReduceTransparency", true}});
+    Launch launch(settingsFile());
+    launch.delegate.setup();
+    EXPECT_TRUE(launch.defaults.boolForKey("isReduceTransparency"));
+    EXPECT_TRUE(launch.delegate.pref()->isReduceTransparency());
 }
 
 TEST_F(AppDelegateTest, FirstLaunchOpensTheMainWindowAndSetsLaunchAtLoginOnce) {

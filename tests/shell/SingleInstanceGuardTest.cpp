@@ -39,7 +39,8 @@ TEST_F(SingleInstanceGuardTest, ASecondLaunchHandsTheReopenToTheRunningInstance)
                                                   KORVALEN_SOURCE_DIR "/resources/DefaultSettings.plist",
                                                   {},
                                                   {},
-                                                  [] {}});
+                                                  [] {},
+                                                  QString()});
     delegate.setup();
     ASSERT_EQ(delegate.mainWindow(), nullptr);
 

@@ -1,8 +1,7 @@
 #include "statusbar/StatusBarTitle.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace {
@@ -90,16 +89,17 @@ const TitleCase titleCases[] = {
          s.isShowTemperature = s.isShowWattage = s.isShowVoltage = s.isShowAmperage = true;
          s.isShowTimeRemaining = s.isShowRate = s.isShowPercentage = true;
      }),
-     reading(State::onBattery, 60, [](auto& r) {
-         r.temperature = 31, r.power = -9.96, r.voltage = 11.94, r.amperage = -833, r.rate = 40;
-     }),
+     reading(State::onBattery, 60,
+             [](auto& r) {
+                 r.temperature = 31, r.power = -9.96, r.voltage = 11.94, r.amperage = -833, r.rate = 40;
+             }),
      " ", "31.0℃ -10.0W 11.9V -833mA 1:30 40%/h 60% "},
     {"MoreAccuratelyCutsDown", State::onBattery,
-     with([](auto& s) { s.isShowPercentage = s.isMoreAccurately = true; }), reading(State::onBattery, 85.479), "",
-     "85.47%"},
+     with([](auto& s) { s.isShowPercentage = s.isMoreAccurately = true; }), reading(State::onBattery, 85.479),
+     "", "85.47%"},
     {"MoreAccuratelyKeepsHundredths", State::onBattery,
-     with([](auto& s) { s.isShowPercentage = s.isMoreAccurately = true; }), reading(State::onBattery, 64.07), "",
-     "64.07%"},
+     with([](auto& s) { s.isShowPercentage = s.isMoreAccurately = true; }), reading(State::onBattery, 64.07),
+     "", "64.07%"},
     {"MoreAccuratelyPadsTwoDigits", State::onBattery,
      with([](auto& s) { s.isShowPercentage = s.isMoreAccurately = true; }), reading(State::onBattery, 87), "",
      "87.00%"},
@@ -146,14 +146,16 @@ INSTANTIATE_TEST_SUITE_P(StatusBarTitle, TitleTable, ::testing::ValuesIn(titleCa
 
 TEST(StatusBarTitle, DecimalSeparatorFollowsLocaleButPrintfDoesNot) {
     StatusBarSettings::State s = with([](auto& st) { st.isShowTemperature = st.isShowWattage = true; });
-    StatusBarTitle::Readings r = reading(State::onBattery, 50, [](auto& rr) { rr.temperature = 20.5, rr.power = 7.46; });
+    StatusBarTitle::Readings r =
+        reading(State::onBattery, 50, [](auto& rr) { rr.temperature = 20.5, rr.power = 7.46; });
     EXPECT_EQ(StatusBarTitle::title(s, r, "", QLocale(QLocale::German)), QString::fromUtf8("20.5℃ 7,5W"));
 }
 
 TEST(StatusBarTitle, PiecesReadTheReadingsWhenTheyRun) {
     StatusBarTitle::Readings current = reading(State::onBattery, 50);
-    const auto pieces = StatusBarTitle::build(with([](auto& s) { s.isShowPercentage = true; }), State::onBattery,
-                                              [&current] { return current; }, QLocale::c());
+    const auto pieces = StatusBarTitle::build(
+        with([](auto& s) { s.isShowPercentage = true; }), State::onBattery, [&current] { return current; },
+        QLocale::c());
     EXPECT_EQ(StatusBarTitle::compose(pieces, ""), "50%");
     current.percent = 49;
     EXPECT_EQ(StatusBarTitle::compose(pieces, ""), "49%");

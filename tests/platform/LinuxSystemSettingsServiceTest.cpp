@@ -1,0 +1,33 @@
+#include "platform/linux/LinuxSystemSettingsService.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using Command = LinuxSystemSettingsService::Command;
+
+TEST(LinuxSystemSettingsService, PowerSettingsCommandPerDesktop) {
+    const struct {
+        const char* desktop;
+        std::vector<Command> commands;
+    } rows[] = {
+        {"GNOME", {{"gnome-control-center", {"power"}}}},
+        {"ubuntu:GNOME", {{"gnome-control-center", {"power"}}}},
+        {"KDE",
+         {{"systemsettings", {"kcm_powerdevilprofilesconfig"}}, {"kcmshell5", {"powerdevilprofilesconfig"}}}},
+        {"XFCE", {{"xfce4-power-manager-settings", {}}}},
+        {"X-Cinnamon", {{"cinnamon-settings", {"power"}}}},
+        {"MATE", {{"mate-power-preferences", {}}}},
+        {"", {}},
+        {"Hyprland", {}},
+        {"GNOME; rm -rf ~", {}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(LinuxSystemSettingsService::powerSettingsCommands(row.desktop), row.commands)
+            << row.desktop;
+}
+
+TEST(LinuxSystemSettingsService, UnknownDesktopOpensNothing) {
+    LinuxSystemSettingsService service("Hyprland");
+    EXPECT_FALSE(service.openPowerSettings());
+}
+} // namespace

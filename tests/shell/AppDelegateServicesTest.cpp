@@ -1,0 +1,103 @@
+// Start-up with every service that has landed: the battery reader feeds the status item and the
+// history store, and shutdown writes the running interval before the process ends.
+#include "app/BatteryService.h"
+#include "app/PreferencesManager.h"
+#include "app/ValueTransformerRegistry.h"
+#include "app/shell/AppDelegate.h"
+#include "foundation/MainQueue.h"
+#include "foundation/ManualClock.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/QueueManager.h"
+#include "foundation/UsageReporter.h"
+#include "foundation/UserDefaults.h"
+#include "history/HistoryManager.h"
+#include "platform/sim/SimPlatform.h"
+#include "platform/sim/SimPowerSourceService.h"
+#include "platform/sim/SimStatusBarService.h"
+#include "platform/sim/SimStatusItem.h"
+#include "statusbar/StatusBarManager.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the event loop until `done` holds, at most a few seconds (reads hop through the pool).
+template <typename Predicate>
+bool spinUntil(Predicate done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+struct ServicesLaunch {
+    explicit ServicesLaunch(const QString& dataFolder)
+        : delegate(AppDelegate::Environment{*platform,
+                                            defaults,
+                                            center,
+                                            MainQueue::shared(),
+                                            reporter,
+                                            transformers,
+                                            KORVALEN_SOURCE_DIR "/resources/DefaultSettings.plist",
+                                            {},
+                                            {},
+                                            [] {},
+                                            dataFolder}) {
+        defaults.set("isNotQuitApplication", true);
+        defaults.set("isNotFirstRun", true);
+    }
+    std::unique_ptr<Platform> platform = SimPlatform::create();
+    UserDefaults defaults;
+    NotificationCenter center;
+    UsageReporter reporter;
+    ValueTransformerRegistry transformers;
+    AppDelegate delegate;
+};
+
+qint64 count(const QString& db, const char* table) {
+    SQLite::Database database(db.toStdString(), SQLite::OPEN_READONLY);
+    return database.execAndGet(std::string("SELECT COUNT(*) FROM \"") + table + "\"").getInt64();
+}
+
+TEST(AppDelegateServices, BatteryFeedsTheStatusItemAndTheHistoryStore) {
+    ManualClock clock;
+    Clock::setShared(&clock);
+    struct Restore {
+        ~Restore() { Clock::setShared(nullptr); }
+    } restore;
+    QTemporaryDir data;
+    auto launch = std::make_unique<ServicesLaunch>(data.path());
+    launch->delegate.applicationDidFinishLaunching();
+    ASSERT_NE(launch->delegate.battery(), nullptr);
+    ASSERT_NE(launch->delegate.history(), nullptr);
+    EXPECT_EQ(BatteryService::shared(), launch->delegate.battery());
+    EXPECT_EQ(&HistoryManager::shared(), launch->delegate.history());
+
+    ASSERT_TRUE(spinUntil([&] { return launch->delegate.statusBarManager() != nullptr; }));
+    auto& bar = static_cast<SimStatusBarService&>(*launch->platform->statusBar);
+    // The sim laptop is on battery at 80 %: the status item shows the percentage.
+    ASSERT_TRUE(spinUntil([&] {
+        for (SimStatusItem* item : bar.items())
+            if (item->title().contains("80"))
+                return true;
+        return false;
+    }));
+
+    // Plugging in ends the battery interval; shutdown writes the running one.
+    auto& power = static_cast<SimPowerSourceService&>(*launch->platform->powerSources);
+    clock.advance(600);
+    power.setLaptop(80, true, true);
+    ASSERT_TRUE(spinUntil([&] { return launch->delegate.battery()->isCharging().value_or(false); }));
+    launch->delegate.applicationWillTerminate();
+    QueueManager::shared().databaseSync([] {});
+    const QString db = data.path() + "/com.korvalen.Korvalen/db";
+    EXPECT_GE(count(db, "BatteryStatus"), 1);
+    EXPECT_GE(count(db, "PowerHistory"), 1);
+}
+
+} // namespace
