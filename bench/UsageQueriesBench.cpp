@@ -1,15 +1,12 @@
 // Time the battery usage page's queries hold the database queue over a year of energy samples
 // (2,628,000 rows), per window.
 #include "HistoryYear.h"
+#include "history/EnergyHistoryReader.h"
 #include "history/UsageQueries.h"
 
 static void runQuery(const HistoryQuery& query) {
-    SQLite::Statement statement(*HistoryYear::shared().history.connection(), query.sql.toStdString());
-    query.bind(statement);
-    int rows = 0;
-    while (statement.executeStep())
-        ++rows;
-    benchmark::DoNotOptimize(rows);
+    benchmark::DoNotOptimize(EnergyHistoryReader::fetchEnergyHistory(
+        HistoryYear::shared().history.connection(), query, HistoryYear::shared().usage));
 }
 
 static void BM_Last2Hours(benchmark::State& state) {

@@ -1,7 +1,9 @@
 #include "history/UsageQueries.h"
 
 #include "DataProviderTestKit.h"
+#include "history/EnergyHistoryReader.h"
 
+#include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,21 +26,43 @@ TEST(UsageQueries, BothEndsOfTheWindowAreCounted) {
     EXPECT_DOUBLE_EQ(rows[0][2].toDouble(), 110);
 }
 
-TEST(UsageQueries, OneProcessUnderTwoPathsGivesOneRow) {
+TEST(UsageQueries, OneProcessUnderTwoPathsGivesOneRecord) {
     DataProviderTestKit t;
     t.setNow(now);
     t.addEnergy(now.addSecs(-600), "Helper", 1, 5, QString("/opt/a/Helper"));
     t.addEnergy(now.addSecs(-300), "Helper", 3, 7, QString("/opt/b/Helper"));
     t.addEnergy(now.addSecs(-300), "Other", 1, 1);
     const UsageQueries queries(t.kit.clock, {});
-    Rows rows = t.run(queries.historyQueryLast24Hours());
-    ASSERT_EQ(rows.size(), 2u);
-    std::sort(rows.begin(), rows.end(),
-              [](const auto& a, const auto& b) { return a[0].toString() < b[0].toString(); });
-    EXPECT_EQ(rows[0][0].toString(), "Helper");
-    EXPECT_DOUBLE_EQ(rows[0][2].toDouble(), 12);
-    EXPECT_TRUE(rows[0][3].toString() == "/opt/a/Helper" || rows[0][3].toString() == "/opt/b/Helper");
-    EXPECT_TRUE(rows[1][3].isNull());
+    std::optional<std::vector<EnergyHistory>> records;
+    t.kit.queues.databaseSync([&] {
+        records = EnergyHistoryReader::fetchEnergyHistory(t.kit.history->connection(),
+                                                          queries.historyQueryLast24Hours(), t.kit.usage);
+    });
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), 2u);
+    std::sort(records->begin(), records->end(),
+              [](const EnergyHistory& a, const EnergyHistory& b) { return a.processName < b.processName; });
+    const EnergyHistory& helper = records->at(0);
+    EXPECT_EQ(helper.processName, "Helper");
+    EXPECT_DOUBLE_EQ(helper.cpuPercent, 2);
+    EXPECT_DOUBLE_EQ(helper.power, 12);
+    EXPECT_TRUE(helper.path == "/opt/a/Helper" || helper.path == "/opt/b/Helper");
+    EXPECT_FALSE(records->at(1).path);
+}
+
+TEST(UsageQueries, TheEnergyReaderWithoutATableReportsError9AndWithoutAConnectionGivesNothing) {
+    DataProviderTestKit t;
+    std::optional<std::vector<EnergyHistory>> records;
+    t.kit.queues.databaseSync([&] {
+        t.kit.history->connection()->exec("DROP TABLE EnergyHistory");
+        records = EnergyHistoryReader::fetchEnergyHistory(t.kit.history->connection(),
+                                                          UsageQueries::historyQuery(now, now), t.kit.usage);
+    });
+    ASSERT_TRUE(records);
+    EXPECT_TRUE(records->empty());
+    EXPECT_EQ(t.kit.errorCodes(), QStringList{"9"});
+    EXPECT_FALSE(
+        EnergyHistoryReader::fetchEnergyHistory(nullptr, UsageQueries::historyQuery(now, now), t.kit.usage));
 }
 
 TEST(UsageQueries, WindowBounds) {
