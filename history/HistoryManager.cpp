@@ -102,6 +102,19 @@ const std::vector<Table>& schema() {
     return tables;
 }
 
+// Covering indexes of the chart queries. A year chart groups a year of battery readings by month:
+// with this index it reads one month after the other from the index alone, with no sort and no
+// table lookups.
+const std::vector<std::pair<std::string_view, const char*>>& chartIndexes() {
+    static const std::vector<std::pair<std::string_view, const char*>> indexes = {
+        {"BatteryStatus",
+         "CREATE INDEX IF NOT EXISTS \"BatteryStatus_month_dateTime\" ON \"BatteryStatus\" (\"month\", "
+         "\"dateTime\", \"batteryLevelPercent\", \"capacity\", \"maxCapacity\", \"chargeCycles\", \"year\", "
+         "\"day\", \"hour\", \"minute\", \"stateOptions\")"},
+    };
+    return indexes;
+}
+
 void createTable(SQLite::Database& db, const Table& table) {
     std::string sql = std::string("CREATE TABLE IF NOT EXISTS \"") + table.name + "\" (";
     for (std::size_t i = 0; i < table.columns.size(); ++i) {
@@ -113,6 +126,9 @@ void createTable(SQLite::Database& db, const Table& table) {
     if (table.indexed)
         db.exec(std::string("CREATE INDEX IF NOT EXISTS \"") + table.name + "_" + table.indexed + "\" ON \"" +
                 table.name + "\" (\"" + table.indexed + "\")");
+    for (const auto& [name, sql] : chartIndexes())
+        if (name == table.name)
+            db.exec(sql);
 }
 
 double toSeconds(const QDateTime& moment) {

@@ -1,0 +1,27 @@
+#pragma once
+// The charge-cycles chart of the history page: the largest cycle count per bucket, drawn as
+// steps.
+
+#include "history/DataProvider.h"
+#include "history/LineChartData.h"
+
+#include <functional>
+
+class HealthDataProvider : public DataProvider {
+public:
+    using Completion = std::function<void(std::optional<LineChartData>)>;
+    using DataProvider::DataProvider;
+
+    // The provider over the application's clock, settings, queues and history store.
+    static const HealthDataProvider& shared();
+
+    std::optional<std::vector<ChartPoint>> chartEntries(const std::vector<qint64>& keys,
+                                                        const std::optional<std::vector<BatteryStatus>>& rows,
+                                                        const MatchTest& matches) const override;
+
+    // Database queue: builds the chart and runs `completion` once on the main queue.
+    void makeChargeCyclesDataSet(HistoryDateMode mode, const std::optional<QDateTime>& start,
+                                 const std::optional<QDateTime>& end, Completion completion) const;
+    std::optional<LineChartData> makeChartData(HistoryDateMode mode, const std::optional<QDateTime>& start,
+                                               const std::optional<QDateTime>& end) const;
+};

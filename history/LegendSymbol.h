@@ -1,0 +1,7 @@
+#pragma once
+// The mark drawn before a series' label in a chart legend.
+
+enum class LegendSymbol {
+    none,
+    circle,
+};

@@ -1,0 +1,56 @@
+#include "history/UsageDataProvider.h"
+
+#include "foundation/Clock.h"
+#include "foundation/QueueManager.h"
+#include "foundation/UsageReporter.h"
+#include "foundation/UserDefaults.h"
+#include "history/ChartPalette.h"
+#include "history/ChartText.h"
+#include "history/LineChartBuilder.h"
+
+#include <cmath>
+
+std::optional<std::vector<ChartPoint>>
+UsageDataProvider::chartEntries(const std::vector<qint64>& keys,
+                                const std::optional<std::vector<BatteryStatus>>& rows,
+                                const MatchTest& matches) const {
+    return carryForward(keys, rows, matches,
+                        [](const BatteryStatus& row) { return std::trunc(row.batteryLevelPercent); });
+}
+
+std::optional<LineChartData> UsageDataProvider::makeChartData(HistoryDateMode mode,
+                                                              const std::optional<QDateTime>& start,
+                                                              const std::optional<QDateTime>& end) const {
+    std::optional<std::vector<ChartPoint>> points = pointsForMode(mode, start, end);
+    if (!points || points->size() < 2)
+        return std::nullopt;
+    LineChartSeries main;
+    main.label = ChartText::localized("History.BatteryCapacity", "Battery Capacity");
+    main.points = std::move(*points);
+    main.lineWidth = 2.0;
+    main.lineColor = ChartPalette::orange();
+    main.shape = LineShape::horizontalBezier;
+    main.curveIntensity = 1.0;
+    main.fillsArea = true;
+    main.fillColor = ChartPalette::orange();
+    main.legendSymbol = LegendSymbol::circle;
+    LineChartData data;
+    data.series.push_back(main);
+    data.series.push_back(
+        LineChartBuilder::referenceLine(main, 100.0, QStringLiteral("100%"), ChartPalette::green()));
+    return data;
+}
+
+void UsageDataProvider::makeBatteryCapacityDataSet(HistoryDateMode mode,
+                                                   const std::optional<QDateTime>& start,
+                                                   const std::optional<QDateTime>& end,
+                                                   Completion completion) const {
+    deliver<LineChartData>(std::move(completion), [&] { return makeChartData(mode, start, end); });
+}
+
+const UsageDataProvider& UsageDataProvider::shared() {
+    static const UsageDataProvider* provider =
+        new UsageDataProvider(Clock::shared(), UserDefaults::standard(), QueueManager::shared(),
+                              UsageReporter::shared(), historyConnection());
+    return *provider;
+}
