@@ -23,6 +23,7 @@
 #include "platform/Platform.h"
 #include "platform/SystemSettingsService.h"
 #include "platform/Workspace.h"
+#include "powersaving/AppsManager.h"
 #include "powersaving/FlightModeManager.h"
 #include "powersaving/NotificationsManager.h"
 #include "powersaving/SavePowerManager.h"
@@ -90,6 +91,8 @@ AppDelegate::~AppDelegate() {
     }
     if (m_notificationsManager)
         NotificationsManager::setShared(nullptr);
+    if (m_appsManager)
+        AppsManager::setShared(nullptr);
     if (m_statusBarManager) {
         m_statusBarManager->stop();
         m_statusBarPreferences->stopObserving();
@@ -207,6 +210,8 @@ void AppDelegate::setup() {
         m_energy = std::make_unique<EnergyService>(*m_env.platform.workspace,
                                                    *m_env.platform.processStatistics, m_env.center,
                                                    Clock::shared(), QueueManager::shared(), m_env.reporter);
+        // The sampler leaves this program out of its list by name.
+        m_energy->setAppName(m_appName);
         EnergyService::setShared(m_energy.get());
     }
     if (!m_env.historyLocation.isEmpty()) {
@@ -360,7 +365,16 @@ void AppDelegate::startServices() {
     if (m_savePowerManager)
         m_savePowerManager->startObserving();
 
-    // 5. Quit-apps engine (AppsManager): start observing.
+    // 5.
+    if (m_env.platform.workspace) {
+        m_appsManager = std::make_unique<AppsManager>(
+            *m_env.platform.workspace, *m_pref, [battery = m_battery.get()] { return battery; },
+            m_history.get(),
+            [this] { return m_savePowerManager && m_savePowerManager->flightModeManager().isFlightMode(); },
+            m_env.center, Clock::shared(), QueueManager::shared());
+        AppsManager::setShared(m_appsManager.get());
+        m_appsManager->startObserving();
+    }
 
     // 6. Dock tile tracker (DockItemManager): start.
 

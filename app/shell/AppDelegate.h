@@ -11,6 +11,7 @@
 #include <optional>
 
 class ConfirmationAlert;
+class AppsManager;
 class BatteryService;
 class DispatchQueue;
 class EnergyService;
@@ -134,6 +135,7 @@ private:
     std::unique_ptr<HistoryPowerIntervalRecorder> m_historyRecorder;
     std::unique_ptr<StatusBarPreferences> m_statusBarPreferences;
     std::unique_ptr<StatusBarManager> m_statusBarManager;
+    std::unique_ptr<AppsManager> m_appsManager;
     std::unique_ptr<SavePowerManager> m_savePowerManager;
     std::unique_ptr<NotificationsManager> m_notificationsManager;
 
