@@ -334,7 +334,9 @@ bool BatteryService::readOutRaw() const {
 template <typename T>
 T BatteryService::read(T BatteryValues::*member) const {
     T result{};
-    m_batteryServiceQueue.sync([&] { result = m_stores.*member; });
+    // Two pointers fit the job's inline storage, so a getter allocates nothing.
+    const T* store = &(m_stores.*member);
+    m_batteryServiceQueue.sync([&result, store] { result = *store; });
     return result;
 }
 
