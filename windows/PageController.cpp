@@ -112,6 +112,8 @@ void PageController::showPage(qint64 index, std::function<void()> completion) {
             if (QWidget* incoming = self->page(self->m_currentIndex))
                 callCompleteAnimation(incoming);
             self->hidePage(self->m_oldIndex);
+            if (!self->isSliding())
+                self->layOutPages();
             if (completion)
                 completion();
         });
@@ -119,8 +121,12 @@ void PageController::showPage(qint64 index, std::function<void()> completion) {
 
 void PageController::resizeEvent(QResizeEvent* event) {
     ViewController::resizeEvent(event);
-    if (isSliding())
-        return;
+    // A resize during a slide is applied when the slide ends.
+    if (!isSliding())
+        layOutPages();
+}
+
+void PageController::layOutPages() {
     for (qint64 i = 0; i < m_viewControllers.size(); ++i) {
         QWidget* view = m_viewControllers.at(i);
         if (view->parentWidget() != this)

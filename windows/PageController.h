@@ -41,6 +41,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Every page at the container's size, the current one in view and the others off the left edge.
+    void layOutPages();
+
     QList<QWidget*> m_viewControllers;
     qint64 m_currentIndex = 0;
     qint64 m_oldIndex = 0;

@@ -57,6 +57,14 @@ QItemSelectionModel::SelectionFlags TableView::selectionCommand(const QModelInde
     return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
 }
 
+void TableView::keepCursorOnSelection() {
+    // The view moves its cursor even where selectionCommand refused the selection; left there,
+    // the next arrow key would move from a row that is not showing.
+    const int row = selectedRow();
+    if (row >= 0 && currentIndex().row() != row)
+        selectionModel()->setCurrentIndex(model()->index(row, 0), QItemSelectionModel::NoUpdate);
+}
+
 void TableView::mousePressEvent(QMouseEvent* event) {
     if (mouseDownCanMoveWindow() && event->button() == Qt::LeftButton &&
         !indexAt(event->position().toPoint()).isValid()) {
@@ -64,4 +72,15 @@ void TableView::mousePressEvent(QMouseEvent* event) {
             return;
     }
     QTableWidget::mousePressEvent(event);
+    keepCursorOnSelection();
+}
+
+void TableView::mouseMoveEvent(QMouseEvent* event) {
+    QTableWidget::mouseMoveEvent(event);
+    keepCursorOnSelection();
+}
+
+void TableView::keyPressEvent(QKeyEvent* event) {
+    QTableWidget::keyPressEvent(event);
+    keepCursorOnSelection();
 }

@@ -25,6 +25,9 @@ QWidget* WindowController::contentViewController() const {
 
 void WindowController::showWindow() {
     if (QWidget* shown = window()) {
+        // show() leaves a minimised window minimised; bringing it forward means restoring it.
+        if (shown->isMinimized())
+            shown->setWindowState(shown->windowState() & ~Qt::WindowMinimized);
         shown->show();
         shown->raise();
         shown->activateWindow();

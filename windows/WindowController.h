@@ -23,7 +23,7 @@ public:
     // A main window's central widget, else the window itself; null before loading.
     QWidget* contentViewController() const;
 
-    // Loads, shows and raises the window.
+    // Loads, shows and raises the window, restoring it if minimised.
     void showWindow();
     // Closes the window if it has been loaded.
     void close();

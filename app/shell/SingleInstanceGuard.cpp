@@ -4,10 +4,12 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QStandardPaths>
 
 namespace {
 constexpr int handOffTimeoutMs = 2000;
+constexpr int claimLockTimeoutMs = 3 * handOffTimeoutMs;
 } // namespace
 
 SingleInstanceGuard::SingleInstanceGuard(QString socketPath, QObject* parent)
@@ -41,14 +43,24 @@ bool SingleInstanceGuard::handOffToRunningInstance() {
 bool SingleInstanceGuard::claim() {
     if (m_server)
         return true;
-    // Two attempts: a launch that starts between our failed connect and our listen wins the race,
-    // and we hand over to it instead.
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    // Launches claim one at a time (two at once: a double click on the launcher), so none can
+    // take the socket between another's failed hand-off and its listen. A lock left by a crashed
+    // launch is taken over; if the lock cannot be had in time, the claim goes on without it.
+    QLockFile claiming(m_path + QStringLiteral(".lock"));
+    if (!claiming.tryLock(claimLockTimeoutMs))
+        qWarning("SingleInstanceGuard: %s stays locked; claiming without it",
+                 qPrintable(claiming.fileName()));
+    // Two attempts: a socket that does not answer twice is stale (a crashed instance).
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (handOffToRunningInstance())
             return false;
-        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        if (attempt > 0)
+            QLocalServer::removeServer(m_path);
+        // No access options: with them the server is bound elsewhere and renamed over the path,
+        // which replaces a running instance's socket instead of failing. The runtime folder is the
+        // user's alone.
         auto* server = new QLocalServer(this);
-        server->setSocketOptions(QLocalServer::UserAccessOption);
         if (server->listen(m_path)) {
             m_server = server;
             connect(m_server, &QLocalServer::newConnection, this,
@@ -56,9 +68,6 @@ bool SingleInstanceGuard::claim() {
             return true;
         }
         delete server;
-        // Nobody answered, so a socket left there is stale (a crashed instance).
-        if (attempt == 0)
-            QLocalServer::removeServer(m_path);
     }
     qWarning("SingleInstanceGuard: cannot listen on %s; running without the single-instance guard",
              qPrintable(m_path));

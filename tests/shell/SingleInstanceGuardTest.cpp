@@ -12,6 +12,8 @@
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <barrier>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,6 +65,32 @@ TEST_F(SingleInstanceGuardTest, AStaleSocketFromACrashedInstanceIsTakenOver) {
     SingleInstanceGuard guard(socketPath());
     EXPECT_TRUE(guard.claim());
     EXPECT_TRUE(guard.isPrimary());
+}
+
+// Two launches at the same moment (a double click on the launcher): exactly one of them runs.
+TEST_F(SingleInstanceGuardTest, OfTwoSimultaneousLaunchesOneRuns) {
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const QString path = socketPath() + QString::number(round);
+        std::barrier start(2);
+        // Each launch keeps its guard until both have claimed, as two running processes would.
+        std::barrier claimed(2);
+        std::atomic<int> primaries{0};
+        auto launch = [&] {
+            SingleInstanceGuard guard(path);
+            start.arrive_and_wait();
+            if (guard.claim())
+                ++primaries;
+            claimed.arrive_and_wait();
+        };
+        std::unique_ptr<QThread> first(QThread::create(launch));
+        std::unique_ptr<QThread> second(QThread::create(launch));
+        first->start();
+        second->start();
+        first->wait();
+        second->wait();
+        EXPECT_EQ(primaries.load(), 1);
+    }
 }
 
 TEST_F(SingleInstanceGuardTest, AnythingButTheReopenRequestIsIgnored) {

@@ -294,6 +294,24 @@ TEST_F(MainViewControllerTest, BatteryUsageWithoutAnEnergyPageOnlySelectsRowOne)
     EXPECT_EQ(controller->menuTableView()->selectedRow(), 1);
 }
 
+TEST_F(MainViewControllerTest, AResizeDuringASlideIsAppliedWhenItEnds) {
+    auto controller = make();
+    PageController* pages = controller->pageController();
+    controller->selectMenuRow(MainViewController::Screen::details);
+    while (controller->isAnimationRun() && !pages->isSliding())
+        driver.step(10);
+    ASSERT_TRUE(pages->isSliding());
+    controller->resize(1200, 800);
+    driver.run(PageController::slideDurationMs + 10);
+    ASSERT_FALSE(pages->isSliding());
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(page(*controller, i)->size(), pages->size());
+    }
+    EXPECT_EQ(page(*controller, 4)->x(), 0);
+    EXPECT_EQ(page(*controller, 0)->x(), -pages->width());
+}
+
 TEST_F(MainViewControllerTest, ShowPageWithTheCurrentOrAMissingIndexRunsOnlyTheCompletion) {
     auto controller = make();
     PageController* pages = controller->pageController();

@@ -128,6 +128,18 @@ TEST_F(WindowManagerTest, MainWindowIsMadeOnceWithItsMenuBarAndBecomesOurs) {
               (QStringList{"Battery Health", "Energy", "Save Battery Power", "History", "Details"}));
 }
 
+TEST_F(WindowManagerTest, ShowingAMinimisedMainWindowRestoresIt) {
+    manager.showMainWindow();
+    QWidget* window = manager.windowController()->window();
+    window->setWindowState(window->windowState() | Qt::WindowMinimized);
+    ASSERT_TRUE(window->isMinimized());
+    // A reopen, or "Show Korvalen" in the status menu, must bring the window back into view.
+    manager.showMainWindow();
+    EXPECT_EQ(manager.windowController()->window(), window);
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(WindowManagerTest, ShowScreenMovesThePageAndTheCheckMark) {
     manager.showScreen(3);
     EXPECT_EQ(checkedIndex(), -1) << "no main window yet: nothing happens";
