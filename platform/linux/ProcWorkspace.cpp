@@ -374,7 +374,9 @@ void ProcWorkspace::refreshIndexLocked() {
                 continue;
             seenIds.insert(id);
             auto entry = DesktopEntry::parse(readSmallFile(file, 1 << 20), id, m_locale);
-            if (entry && !entry->hidden)
+            // A terminal program is part of the terminal's session, not an application of its own:
+            // it has no window to be asked, and the terminal in front would not shield it.
+            if (entry && !entry->hidden && !entry->terminal)
                 m_index.entries.append(std::move(*entry));
         }
     }

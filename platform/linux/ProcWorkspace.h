@@ -3,7 +3,8 @@
 // is the one a .desktop entry starts. An application is its top-level process (helpers that the
 // same program forks are part of it); its bundle identifier is the desktop id, its bundle URL the
 // canonical path of its executable, its name and icon those of the entry, and its activation
-// policy regular when menus show the entry (accessory for NoDisplay entries).
+// policy regular when menus show the entry (accessory for NoDisplay entries). Programs whose entry
+// runs them in a terminal belong to the terminal's session and are not applications.
 //
 // The frontmost application is the active X11 window's process (unknown without X11, as under
 // Wayland). Requests go through a pidfd taken when the application was first seen, so a process
