@@ -200,9 +200,20 @@ std::optional<qint64> X11WindowActions::windowManagerPid() {
 }
 
 QList<quint32> X11WindowActions::topLevelWindows(qint64 pid) {
-    std::lock_guard lock(m_mutex);
     QList<quint32> windows;
-    if (!m_connection || pid <= 0)
+    if (pid <= 0)
+        return windows;
+    for (const auto& [window, owner] : topLevelWindowPids()) {
+        if (owner == pid)
+            windows.append(window);
+    }
+    return windows;
+}
+
+QList<std::pair<quint32, qint64>> X11WindowActions::topLevelWindowPids() {
+    std::lock_guard lock(m_mutex);
+    QList<std::pair<quint32, qint64>> windows;
+    if (!m_connection)
         return windows;
     const xcb_window_t root = rootWindow();
     // The window manager's list holds exactly the managed top-level windows; without one, the
@@ -219,8 +230,8 @@ QList<quint32> X11WindowActions::topLevelWindows(qint64 pid) {
     }
     for (quint32 window : std::as_const(*candidates)) {
         const auto owner = cardinalList(window, m_atoms->netWmPid, XCB_ATOM_CARDINAL);
-        if (owner && !owner->isEmpty() && qint64(owner->first()) == pid && isLocalWindow(window) == true)
-            windows.append(window);
+        if (owner && !owner->isEmpty() && owner->first() != 0 && isLocalWindow(window) == true)
+            windows.append({window, qint64(owner->first())});
     }
     return windows;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 struct xcb_connection_t;
 class QSocketNotifier;
@@ -31,6 +32,8 @@ public:
     std::optional<qint64> windowManagerPid();
     // The top-level windows of this machine whose _NET_WM_PID is `pid`.
     QList<quint32> topLevelWindows(qint64 pid);
+    // Every top-level window of this machine that names its process, with that process.
+    QList<std::pair<quint32, qint64>> topLevelWindowPids();
     // Asks each window to close: through the window manager where it offers that, otherwise by
     // the window's own WM_DELETE_WINDOW protocol. Gives how many windows were asked.
     int closeWindows(const QList<quint32>& windows);
