@@ -274,12 +274,10 @@ void BatteryService::refreshAverageTimePerCharge(BatteryValues& values) {
 }
 
 void BatteryService::storeValues(const BatteryValues& values, quint64 sequence) {
-    bool committed = false;
     m_batteryServiceQueue.syncBarrier([&] {
         if (sequence < m_committedSequence)
             return;
         m_committedSequence = sequence;
-        committed = true;
         // Leaving external power, or the first sighting of battery power, dates the last charge.
         std::optional<QDateTime> lastChargeDate = m_stores.lastChargeDate;
         if (values.isExternalChargeCapable.has_value() && !*values.isExternalChargeCapable &&
@@ -287,15 +285,14 @@ void BatteryService::storeValues(const BatteryValues& values, quint64 sequence) 
             lastChargeDate = m_clock.now();
         m_stores = values;
         m_stores.lastChargeDate = lastChargeDate;
-    });
-    if (committed) {
+        // Queued inside the barrier, so the main thread sees the timer changes in commit order.
         const std::weak_ptr<int> alive = m_alive;
         const std::optional<bool> external = values.isExternalChargeCapable;
         m_queues.mainAsync([this, alive, external] {
             if (alive.lock())
                 startUpdateTimer(external);
         });
-    }
+    });
     postDidUpdate();
 }
 
@@ -334,7 +331,9 @@ bool BatteryService::readOutRaw() const {
 template <typename T>
 T BatteryService::read(T BatteryValues::*member) const {
     T result{};
-    m_batteryServiceQueue.sync([&] { result = m_stores.*member; });
+    // Two pointers fit the job's inline storage, so a getter allocates nothing.
+    const T* store = &(m_stores.*member);
+    m_batteryServiceQueue.sync([&result, store] { result = *store; });
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "app/shell/TerminationSignalHandler.h"
 #include "foundation/QueueManager.h"
 #include "platform/Platform.h"
+#include "platform/linux/LinuxStatusBarService.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<Platform> platform =
         Platform::create(Platform::kindFromArguments(QApplication::arguments()));
+    // The simulated laptop still needs its status item on this desktop: it is the way into the
+    // drop-down window, and what the application shows while no window is open.
+    if (platform->kind == Platform::Kind::Sim)
+        platform->statusBar = std::make_unique<LinuxStatusBarService>();
     Platform::setShared(platform.get());
 
     int status = 0;

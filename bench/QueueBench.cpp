@@ -1,4 +1,6 @@
-// Cost of handing work to the database queue: an async hop and a sync round trip.
+// Cost of handing work to the database queue: an async hop and a sync round trip; and of a
+// plain sync read on a concurrent queue, which runs on the caller.
+#include "foundation/ConcurrentQueue.h"
 #include "foundation/QueueManager.h"
 
 #include <atomic>
@@ -28,5 +30,13 @@ static void BM_DatabaseSyncRoundTrip(benchmark::State& state) {
     queues.shutdown();
 }
 BENCHMARK(BM_DatabaseSyncRoundTrip);
+
+static void BM_ConcurrentSyncRead(benchmark::State& state) {
+    ConcurrentQueue queue("bench.concurrent", 2);
+    int value = 0;
+    for (auto _ : state)
+        queue.sync([&] { benchmark::DoNotOptimize(value); });
+}
+BENCHMARK(BM_ConcurrentSyncRead);
 
 BENCHMARK_MAIN();

@@ -21,7 +21,17 @@ void ConcurrentQueue::asyncBarrier(DispatchWork work) {
     submit(std::move(work), true);
 }
 void ConcurrentQueue::sync(DispatchWork work) {
-    submitAndWait(std::move(work), false);
+    // A plain sync job runs on the caller as a reader: handing it to a worker and waiting costs
+    // two thread wake-ups, far more than the short reads it is used for.
+    std::unique_lock lock(m_mutex);
+    m_cv.wait(lock, [&] { return !m_barrierRunning && m_barriersQueued == 0; });
+    ++m_running;
+    lock.unlock();
+    runGuarded(work, m_label);
+    lock.lock();
+    // Only a queued barrier waits for the readers to drain; idle workers need not wake.
+    if (--m_running == 0 && m_barriersQueued > 0)
+        m_cv.notify_all();
 }
 void ConcurrentQueue::syncBarrier(DispatchWork work) {
     submitAndWait(std::move(work), true);
@@ -30,6 +40,8 @@ void ConcurrentQueue::syncBarrier(DispatchWork work) {
 void ConcurrentQueue::submit(DispatchWork work, bool barrier) {
     std::lock_guard lock(m_mutex);
     m_jobs.push_back({std::move(work), barrier});
+    if (barrier)
+        ++m_barriersQueued;
     m_cv.notify_all();
 }
 
@@ -61,8 +73,10 @@ void ConcurrentQueue::worker() {
         Job job = std::move(m_jobs.front());
         m_jobs.pop_front();
         ++m_running;
-        if (job.barrier)
+        if (job.barrier) {
+            --m_barriersQueued;
             m_barrierRunning = true;
+        }
         lock.unlock();
         runGuarded(job.work, m_label);
         lock.lock();

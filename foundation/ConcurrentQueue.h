@@ -17,6 +17,7 @@ public:
     ~ConcurrentQueue() override;
 
     void async(DispatchWork work) override;
+    // Runs on the calling thread, as a reader.
     void sync(DispatchWork work) override;
     void asyncBarrier(DispatchWork work);
     void syncBarrier(DispatchWork work);
@@ -38,6 +39,8 @@ private:
     std::condition_variable m_cv;
     std::deque<Job> m_jobs;
     int m_running = 0;
+    // Barriers waiting in m_jobs: a reader on the caller's thread must not overtake them.
+    int m_barriersQueued = 0;
     bool m_barrierRunning = false;
     bool m_stopping = false;
     std::vector<std::thread> m_threads;

@@ -2,9 +2,19 @@
 
 #include "platform/linux/StatusItemPainter.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QPixmap>
 #include <QSystemTrayIcon>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Qt's own window for an icon on the X11 tray, and the mark of the item that sizes it.
+const char* const qtTrayWindowName = "QSystemTrayIconSys";
+const char* const ownerProperty = "korvalenTrayItem";
+} // namespace
 
 TrayStatusItem::TrayStatusItem(QObject* parent)
     : StatusItem(parent)
@@ -47,8 +57,25 @@ void TrayStatusItem::setHighlighted(bool highlighted) {
 QImage TrayStatusItem::composedImage() const {
     const Image& shown = m_highlighted && !m_alternate.isNull() ? m_alternate : m_image;
     const QColor foreground = StatusItemPainter::foregroundColor();
+    // The title keeps its trailing space: it is the gap between the text and the icon.
     return StatusItemPainter::composeTitleAndIcon(
-        m_title.trimmed(), m_font, StatusItemPainter::hostImage(shown, foreground), foreground);
+        m_title, m_font, StatusItemPainter::hostImage(shown, foreground), foreground);
+}
+
+QWidget* TrayStatusItem::trayWindow() {
+    if (m_trayWindow)
+        return m_trayWindow;
+    // Qt makes the window after a tray appears (again) and names no owner; ours is the unclaimed
+    // one that carries our tooltip.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String(qtTrayWindowName) &&
+            !window->property(ownerProperty).isValid() && window->toolTip() == m_tray->toolTip()) {
+            window->setProperty(ownerProperty, true);
+            m_trayWindow = window;
+            break;
+        }
+    }
+    return m_trayWindow;
 }
 
 void TrayStatusItem::refresh() {
@@ -56,4 +83,13 @@ void TrayStatusItem::refresh() {
     m_tray->setIcon(composed.isNull() ? QIcon() : QIcon(QPixmap::fromImage(composed)));
     if (!m_tray->isVisible())
         m_tray->show();
+    // Qt's tray window is a 22-point square that would shrink the title until it cannot be read;
+    // trays that honour an icon's size then show it as wide as the composed image.
+    if (QWidget* window = trayWindow()) {
+        const int width = std::max(22, int(std::ceil(composed.deviceIndependentSize().width())));
+        if (window->minimumWidth() != width) {
+            window->setMinimumSize(width, 22);
+            window->resize(width, window->height());
+        }
+    }
 }

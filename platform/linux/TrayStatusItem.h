@@ -4,7 +4,10 @@
 
 #include "platform/StatusItem.h"
 
+#include <QPointer>
+
 class QSystemTrayIcon;
+class QWidget;
 
 class TrayStatusItem : public StatusItem {
     Q_OBJECT
@@ -22,8 +25,11 @@ public:
 
 private:
     void refresh();
+    // Qt's window that shows the icon on the tray; null while there is none.
+    QWidget* trayWindow();
 
     QSystemTrayIcon* m_tray;
+    QPointer<QWidget> m_trayWindow;
     Image m_image;
     Image m_alternate;
     QString m_title;

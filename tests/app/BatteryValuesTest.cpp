@@ -151,7 +151,7 @@ const ValueCase valueCases[] = {
          EXPECT_EQ(b.isExternalChargeCapable(), std::nullopt);
          EXPECT_EQ(b.lastChargeDate(), std::nullopt);
      }},
-    {"IsChargedMissingIsFalse", "laptop-discharging", [](Reading& r) { r.registry.remove("FullyCharged"); },
+    {"IsChargedMissingIsFalse", "laptop-discharging", [](Reading& r) { r.description.remove("Is Charged"); },
      false, [](const BatteryService& b) { EXPECT_EQ(b.isFullyCharged(), false); }},
     {"FullyChargedMissingRawIsAbsent", "laptop-discharging",
      [](Reading& r) { r.registry.remove("FullyCharged"); }, true,

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <stdexcept>
@@ -124,6 +125,53 @@ TEST(ConcurrentQueue, ReadersOverlap) {
     queue.async(reader);
     queue.sync(reader);
     EXPECT_EQ(arrived.load(), 2);
+}
+
+TEST(ConcurrentQueue, PlainSyncRunsOnTheCallerAndWaitsForAnEarlierBarrier) {
+    ConcurrentQueue queue("test.caller", 2);
+    std::atomic<bool> release{false};
+    int value = 0;
+    queue.asyncBarrier([&] {
+        while (!release.load())
+            std::this_thread::yield();
+        value = 1;
+    });
+    std::thread::id ranOn;
+    int seen = -1;
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        release = true;
+    });
+    queue.sync([&] {
+        ranOn = std::this_thread::get_id();
+        seen = value;
+    });
+    releaser.join();
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    EXPECT_EQ(seen, 1) << "a reader after a barrier sees its write";
+}
+
+TEST(ConcurrentQueue, BarrierWaitsForAReaderOnTheCaller) {
+    ConcurrentQueue queue("test.callerreader", 2);
+    std::atomic<bool> readerInside{false};
+    std::atomic<bool> barrierRan{false};
+    std::atomic<bool> barrierSawReader{false};
+    std::thread reader([&] {
+        queue.sync([&] {
+            readerInside = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            readerInside = false;
+        });
+    });
+    while (!readerInside.load())
+        std::this_thread::yield();
+    queue.syncBarrier([&] {
+        barrierSawReader = readerInside.load();
+        barrierRan = true;
+    });
+    reader.join();
+    EXPECT_TRUE(barrierRan.load());
+    EXPECT_FALSE(barrierSawReader.load());
 }
 
 TEST(MainQueue, JobsRunInTheEventLoopInOrder) {

@@ -1,0 +1,87 @@
+// The whole application on the simulated laptop, with the desktop's status area (our own
+// StatusNotifierItem on a private bus with a watcher): the item's label follows the battery.
+#include "app/ValueTransformerRegistry.h"
+#include "app/shell/AppDelegate.h"
+#include "foundation/MainQueue.h"
+#include "foundation/ManualClock.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/UsageReporter.h"
+#include "foundation/UserDefaults.h"
+#include "platform/linux/LinuxStatusBarService.h"
+#include "platform/sim/SimPlatform.h"
+#include "platform/sim/SimPowerSourceService.h"
+#include "support/PrivateBus.h"
+
+#include <QDBusPendingCall>
+#include <QDBusVariant>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString watcherName = "org.kde.StatusNotifierWatcher";
+
+TEST(AppDelegateStatusItem, DesktopItemFollowsTheSimBattery) {
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    ASSERT_TRUE(bus.startTemplate(KORVALEN_FIXTURES "/statusbar/status_notifier_watcher.py", watcherName));
+    ManualClock clock;
+    Clock::setShared(&clock);
+    struct Restore {
+        ~Restore() { Clock::setShared(nullptr); }
+    } restore;
+
+    QTemporaryDir data;
+    std::unique_ptr<Platform> platform = SimPlatform::create();
+    platform->statusBar = std::make_unique<LinuxStatusBarService>(bus.address());
+    UserDefaults defaults;
+    defaults.set("isNotQuitApplication", true);
+    defaults.set("isNotFirstRun", true);
+    NotificationCenter center;
+    UsageReporter reporter;
+    ValueTransformerRegistry transformers;
+    auto delegate = std::make_unique<AppDelegate>(AppDelegate::Environment{*platform,
+                                                                           defaults,
+                                                                           center,
+                                                                           MainQueue::shared(),
+                                                                           reporter,
+                                                                           transformers,
+                                                                           KORVALEN_SOURCE_DIR
+                                                                           "/resources/DefaultSettings.plist",
+                                                                           {},
+                                                                           {},
+                                                                           [] {},
+                                                                           data.path()});
+    delegate->applicationDidFinishLaunching();
+
+    QString item;
+    ASSERT_TRUE(PrivateBus::waitFor([&] {
+        const auto calls = bus.mockCalls(watcherName, "/StatusNotifierWatcher", "RegisterStatusNotifierItem");
+        if (!calls.isEmpty() && !calls.first().isEmpty())
+            item = calls.first().first().toString();
+        return !item.isEmpty();
+    }));
+    // Asked without blocking: the item answers from this thread.
+    QDBusConnection probe = bus.connect("probe");
+    const auto label = [&] {
+        QDBusMessage get = QDBusMessage::createMethodCall(item, "/StatusNotifierItem",
+                                                          "org.freedesktop.DBus.Properties", "Get");
+        get << QStringLiteral("org.kde.StatusNotifierItem") << QStringLiteral("XAyatanaLabel");
+        QDBusPendingCall pending = probe.asyncCall(get, 5000);
+        PrivateBus::waitFor([&] { return pending.isFinished(); });
+        const QDBusMessage reply = pending.reply();
+        return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+                   ? reply.arguments().first().value<QDBusVariant>().variant().toString()
+                   : QString();
+    };
+    EXPECT_TRUE(PrivateBus::waitFor([&] { return label() == "80% "; })) << label().toStdString();
+
+    auto& power = static_cast<SimPowerSourceService&>(*platform->powerSources);
+    power.setLaptop(42, false, false);
+    EXPECT_TRUE(PrivateBus::waitFor([&] { return label() == "42% "; })) << label().toStdString();
+
+    delegate->applicationWillTerminate();
+    delegate.reset();
+}
+
+} // namespace
