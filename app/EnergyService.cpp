@@ -146,13 +146,18 @@ void EnergyService::sample(const QString& ownName, bool statistics) {
             m_lastRunningApplications = applications;
             m_timestamp = now;
         });
-        m_isRun = false;
         const QString name =
             QString::fromLatin1(statistics ? statisticsDataDidUpdateNotification : didUpdateNotification);
-        m_queues.mainAsync([this, alive = std::weak_ptr<int>(m_alive), name] {
+        DispatchWork notify = [this, alive = std::weak_ptr<int>(m_alive), name] {
             if (alive.lock())
                 m_notifications.post(name, this);
-        });
+        };
+        // Idle before the notification goes out, as its observers expect; from then on this
+        // sampler may be destroyed, so only the queue manager is touched.
+        QueueManager& queues = m_queues;
+        finishSample();
+        queues.mainAsync(std::move(notify));
+        return;
     } catch (const KorvalenError& error) {
         m_reporter.trackError(QStringLiteral("11"), error.message());
     } catch (const std::exception& error) {
@@ -162,10 +167,12 @@ void EnergyService::sample(const QString& ownName, bool statistics) {
 }
 
 void EnergyService::finishSample() {
-    // Every path ends here, so a failed or stopped run never blocks later samples.
-    m_isRun = false;
+    // Every path ends here, so a failed or stopped run never blocks later samples. The flag is
+    // cleared last and under the lock: a sample that a timer starts from then on is its own, and
+    // this one can no longer mark it finished while it runs.
     std::lock_guard lock(m_activeMutex);
     m_active = false;
+    m_isRun = false;
     m_idle.notify_all();
 }
 

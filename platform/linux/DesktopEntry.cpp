@@ -98,6 +98,8 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& contents, cons
             entry.noDisplay = value == u"true";
         else if (key == u"Hidden")
             entry.hidden = value == u"true";
+        else if (key == u"Terminal")
+            entry.terminal = value == u"true";
     }
     if (type != u"Application" || name.isEmpty())
         return std::nullopt;

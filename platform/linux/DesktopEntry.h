@@ -18,6 +18,8 @@ struct DesktopEntry {
     bool noDisplay = false;
     // Hidden=true: the user deleted the entry; it hides entries of the same id further down.
     bool hidden = false;
+    // Terminal=true: the program runs inside a terminal emulator rather than in windows of its own.
+    bool terminal = false;
 
     // nullopt for a file that is not an application entry ([Desktop Entry] with Type=Application
     // and a Name). `locale` such as "de_DE" picks Name[de_DE], then Name[de], then Name.

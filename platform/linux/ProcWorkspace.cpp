@@ -209,10 +209,13 @@ std::optional<RunningApplicationPtr> ProcWorkspace::frontmostApplication() {
         return std::nullopt;
     if (*pid == 0)
         return RunningApplicationPtr();
-    const QList<RunningApplicationPtr> running = runningApplications();
+    return ownerOf(*pid, runningApplications());
+}
+
+RunningApplicationPtr ProcWorkspace::ownerOf(qint64 pid, const QList<RunningApplicationPtr>& running) const {
     // A window may belong to one of the application's helper processes.
     const std::string procRoot = m_procRoot.toStdString();
-    qint64 process = *pid;
+    qint64 process = pid;
     for (int depth = 0; process > 0 && depth < 64; ++depth) {
         for (const RunningApplicationPtr& application : running) {
             if (application->processIdentifier() == process)
@@ -226,12 +229,25 @@ std::optional<RunningApplicationPtr> ProcWorkspace::frontmostApplication() {
     return RunningApplicationPtr();
 }
 
+QList<quint32> ProcWorkspace::windowsOf(const RunningApplicationPtr& application) {
+    QList<quint32> windows;
+    if (!m_windows)
+        return windows;
+    // The same owners as for the frontmost application: a helper's window is the application's.
+    const QList<RunningApplicationPtr> running = runningApplications();
+    for (const auto& [window, pid] : m_windows->topLevelWindowPids()) {
+        if (ownerOf(pid, running) == application)
+            windows.append(window);
+    }
+    return windows;
+}
+
 bool ProcWorkspace::terminate(const RunningApplicationPtr& application) {
     const std::shared_ptr<ProcessHandle> handle = handleFor(application);
     if (!handle || !handle->isRunning() || isSessionProcess(*application) || m_windowsUnknowable)
         return false;
     if (m_windows) {
-        const QList<quint32> windows = m_windows->topLevelWindows(handle->pid());
+        const QList<quint32> windows = windowsOf(application);
         if (!windows.isEmpty())
             return m_windows->closeWindows(windows) > 0;
     }
@@ -242,7 +258,7 @@ bool ProcWorkspace::hide(const RunningApplicationPtr& application) {
     const std::shared_ptr<ProcessHandle> handle = handleFor(application);
     if (!handle || !handle->isRunning() || isSessionProcess(*application) || !m_windows)
         return false;
-    return m_windows->minimiseWindows(m_windows->topLevelWindows(handle->pid())) > 0;
+    return m_windows->minimiseWindows(windowsOf(application)) > 0;
 }
 
 bool ProcWorkspace::forceTerminate(const RunningApplicationPtr& application) {
@@ -374,7 +390,9 @@ void ProcWorkspace::refreshIndexLocked() {
                 continue;
             seenIds.insert(id);
             auto entry = DesktopEntry::parse(readSmallFile(file, 1 << 20), id, m_locale);
-            if (entry && !entry->hidden)
+            // A terminal program is part of the terminal's session, not an application of its own:
+            // it has no window to be asked, and the terminal in front would not shield it.
+            if (entry && !entry->hidden && !entry->terminal)
                 m_index.entries.append(std::move(*entry));
         }
     }

@@ -3,13 +3,15 @@
 // is the one a .desktop entry starts. An application is its top-level process (helpers that the
 // same program forks are part of it); its bundle identifier is the desktop id, its bundle URL the
 // canonical path of its executable, its name and icon those of the entry, and its activation
-// policy regular when menus show the entry (accessory for NoDisplay entries).
+// policy regular when menus show the entry (accessory for NoDisplay entries). Programs whose entry
+// runs them in a terminal belong to the terminal's session and are not applications.
 //
 // The frontmost application is the active X11 window's process (unknown without X11, as under
 // Wayland). Requests go through a pidfd taken when the application was first seen, so a process
-// that later reuses its pid is never reached: quit asks each top-level window to close (SIGTERM
-// only for an application without windows), force quit sends SIGKILL, hide minimises. Session
-// processes (shell, panel, window manager, compositor) are never acted on.
+// that later reuses its pid is never reached: quit asks each top-level window of the application
+// and its helpers to close (SIGTERM only for an application without windows), force quit sends
+// SIGKILL, hide minimises. Session processes (shell, panel, window manager, compositor) are never
+// acted on.
 
 #include "platform/Workspace.h"
 #include "platform/linux/DesktopEntry.h"
@@ -58,6 +60,11 @@ private:
     void refreshIndexLocked();
     QString resolveProgram(const QString& program) const;
     const DesktopEntry* matchLocked(const QString& exePath, const QString& argv0) const;
+    // The running application that a process is, or is a helper of (its nearest ancestor that is
+    // one); null for none.
+    RunningApplicationPtr ownerOf(qint64 pid, const QList<RunningApplicationPtr>& running) const;
+    // The top-level windows whose process is the application or one of its helpers.
+    QList<quint32> windowsOf(const RunningApplicationPtr& application);
     // The pidfd of a running application, or null when it is not (or no longer) one of ours.
     std::shared_ptr<ProcessHandle> handleFor(const RunningApplicationPtr& application);
     bool isSessionProcess(const RunningApplication& application);

@@ -4,6 +4,7 @@
 #include <QSocketNotifier>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 struct X11WindowActions::Atoms {
@@ -16,6 +17,7 @@ struct X11WindowActions::Atoms {
     xcb_atom_t wmProtocols = XCB_NONE;
     xcb_atom_t wmDeleteWindow = XCB_NONE;
     xcb_atom_t wmChangeState = XCB_NONE;
+    xcb_atom_t wmClientMachine = XCB_NONE;
 };
 
 namespace {
@@ -29,6 +31,15 @@ xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
     const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
     std::free(reply);
     return atom;
+}
+
+// The host part before the first dot, in lower case: clients name this machine by its short or
+// its full name.
+QByteArray shortHostName(QByteArray name) {
+    const qsizetype dot = name.indexOf('.');
+    if (dot >= 0)
+        name.truncate(dot);
+    return name.toLower();
 }
 
 xcb_connection_t* openConnection(const QByteArray& display, int* screen) {
@@ -72,6 +83,7 @@ X11WindowActions::X11WindowActions(const QByteArray& display, QObject* parent)
     a.wmProtocols = internAtom(m_connection, "WM_PROTOCOLS");
     a.wmDeleteWindow = internAtom(m_connection, "WM_DELETE_WINDOW");
     a.wmChangeState = internAtom(m_connection, "WM_CHANGE_STATE");
+    a.wmClientMachine = internAtom(m_connection, "WM_CLIENT_MACHINE");
 
     // Events come on a connection of their own, so replies read on the query connection never
     // swallow them unseen by the notifier.
@@ -131,6 +143,30 @@ bool X11WindowActions::hasWindowManager() {
     return check && !check->isEmpty() && check->first() != XCB_NONE;
 }
 
+std::optional<bool> X11WindowActions::isLocalWindow(quint32 window) {
+    // A client of another machine (ssh -X) names a pid of that machine, which here may be anyone's.
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        m_connection,
+        xcb_get_property(m_connection, 0, window, m_atoms->wmClientMachine, XCB_ATOM_STRING, 0, 256),
+        nullptr);
+    if (!reply)
+        return std::nullopt;
+    QByteArray machine;
+    if (reply->type == XCB_ATOM_STRING && reply->format == 8)
+        machine = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                             xcb_get_property_value_length(reply));
+    std::free(reply);
+    // Trailing NULs end the text.
+    while (machine.endsWith('\0'))
+        machine.chop(1);
+    if (machine.isEmpty())
+        return true;
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0)
+        return std::nullopt;
+    return shortHostName(machine) == shortHostName(QByteArray(host));
+}
+
 std::optional<qint64> X11WindowActions::activeWindowPid() {
     std::lock_guard lock(m_mutex);
     if (!m_connection)
@@ -143,7 +179,11 @@ std::optional<qint64> X11WindowActions::activeWindowPid() {
     const auto pid = cardinalList(active->first(), m_atoms->netWmPid, XCB_ATOM_CARDINAL);
     if (!pid || pid->isEmpty() || pid->first() == 0)
         return std::nullopt;
-    return qint64(pid->first());
+    // Another machine's window in front: no local process is.
+    const std::optional<bool> local = isLocalWindow(active->first());
+    if (!local)
+        return std::nullopt;
+    return *local ? qint64(pid->first()) : 0;
 }
 
 std::optional<qint64> X11WindowActions::windowManagerPid() {
@@ -160,9 +200,20 @@ std::optional<qint64> X11WindowActions::windowManagerPid() {
 }
 
 QList<quint32> X11WindowActions::topLevelWindows(qint64 pid) {
-    std::lock_guard lock(m_mutex);
     QList<quint32> windows;
-    if (!m_connection || pid <= 0)
+    if (pid <= 0)
+        return windows;
+    for (const auto& [window, owner] : topLevelWindowPids()) {
+        if (owner == pid)
+            windows.append(window);
+    }
+    return windows;
+}
+
+QList<std::pair<quint32, qint64>> X11WindowActions::topLevelWindowPids() {
+    std::lock_guard lock(m_mutex);
+    QList<std::pair<quint32, qint64>> windows;
+    if (!m_connection)
         return windows;
     const xcb_window_t root = rootWindow();
     // The window manager's list holds exactly the managed top-level windows; without one, the
@@ -179,8 +230,8 @@ QList<quint32> X11WindowActions::topLevelWindows(qint64 pid) {
     }
     for (quint32 window : std::as_const(*candidates)) {
         const auto owner = cardinalList(window, m_atoms->netWmPid, XCB_ATOM_CARDINAL);
-        if (owner && !owner->isEmpty() && qint64(owner->first()) == pid)
-            windows.append(window);
+        if (owner && !owner->isEmpty() && owner->first() != 0 && isLocalWindow(window) == true)
+            windows.append({window, qint64(owner->first())});
     }
     return windows;
 }

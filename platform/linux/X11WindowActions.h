@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 struct xcb_connection_t;
 class QSocketNotifier;
@@ -23,13 +24,16 @@ public:
 
     bool isConnected() const { return m_connection != nullptr; }
 
-    // The process of the active window; 0 when no window is active; nullopt when it cannot be
+    // The process of the active window; 0 when no window is active or the active one belongs to a
+    // client of another machine; nullopt when it cannot be
     // known (no window manager publishes it, the window names no process, or the query failed).
     std::optional<qint64> activeWindowPid();
     // The process of the window manager itself, when it says.
     std::optional<qint64> windowManagerPid();
-    // The top-level windows whose _NET_WM_PID is `pid`.
+    // The top-level windows of this machine whose _NET_WM_PID is `pid`.
     QList<quint32> topLevelWindows(qint64 pid);
+    // Every top-level window of this machine that names its process, with that process.
+    QList<std::pair<quint32, qint64>> topLevelWindowPids();
     // Asks each window to close: through the window manager where it offers that, otherwise by
     // the window's own WM_DELETE_WINDOW protocol. Gives how many windows were asked.
     int closeWindows(const QList<quint32>& windows);
@@ -46,6 +50,9 @@ private:
     std::optional<QList<quint32>> cardinalList(quint32 window, quint32 property, quint32 type);
     bool supports(quint32 atom);
     bool hasWindowManager();
+    // The window's client runs on this machine (or does not say where it runs); nullopt when the
+    // window cannot be asked.
+    std::optional<bool> isLocalWindow(quint32 window);
     void readEvents();
 
     mutable std::mutex m_mutex;

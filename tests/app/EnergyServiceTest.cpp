@@ -13,6 +13,8 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -245,6 +247,41 @@ TEST(EnergyService, OverlappingTimerFiresStartOneSample) {
     s.clock.advance(5);
     ASSERT_TRUE(waitFor([&] { return s.posted.size() == 2; }));
     EXPECT_EQ(s.simTool.runCount(), 2);
+}
+
+// A tool that checks, while it runs, that its sample still counts as running.
+class WatchingTool : public ProcessStatisticsTool {
+public:
+    Output run() override {
+        runs.fetch_add(1);
+        // Long enough for the previous sample's job to finish on another thread.
+        const QDeadlineTimer busy(std::chrono::microseconds(300));
+        while (!busy.hasExpired()) {
+            if (!service.load()->isRun())
+                sawIdle = true;
+        }
+        return {SimProcessStatisticsTool::defaultOutput(), {}};
+    }
+    std::atomic<EnergyService*> service{nullptr};
+    std::atomic<int> runs{0};
+    std::atomic<bool> sawIdle{false};
+};
+
+TEST(EnergyService, AFinishingSampleNeverMarksTheNextOneAsFinished) {
+    WatchingTool tool;
+    Sampler s(&tool);
+    tool.service = &s.service;
+    auto timer = s.schedule(false, 1);
+    // Fires as fast as the main thread can, so some land just as a sample finishes.
+    for (int i = 0; i < 200000 && tool.runs.load() < 400 && !tool.sawIdle; ++i) {
+        s.clock.advance(1);
+        if (i % 64 == 0)
+            QCoreApplication::processEvents();
+    }
+    timer->invalidate();
+    ASSERT_TRUE(waitFor([&] { return !s.service.isRun(); }));
+    s.queues.backgroundGlobalQueue().syncBarrier([] {});
+    EXPECT_FALSE(tool.sawIdle);
 }
 
 TEST(EnergyService, NoSampleWithoutABooleanUserInfoOrTheApplicationsName) {

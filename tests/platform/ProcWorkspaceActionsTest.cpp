@@ -166,6 +166,55 @@ TEST(ProcWorkspaceActions, WithWindowsQuitAsksThemToCloseAndTheActiveWindowTells
     EXPECT_FALSE(workspace.hide(app));
 }
 
+TEST(ProcWorkspaceActions, AHelpersWindowsAreTheApplicationsToClose) {
+    PrivateXServer x;
+    if (!x.isRunning())
+        GTEST_SKIP() << "no Xvfb";
+    // An application whose window belongs to a process it started: a shell under a name of its
+    // own, waiting for its child.
+    QTemporaryDir dir;
+    const QString program = dir.filePath("korvalen-test-parent");
+    ASSERT_TRUE(QFile::copy("/bin/sh", program));
+    QDir().mkpath(dir.filePath("share/applications"));
+    QFile entry(dir.filePath("share/applications/org.example.Parent.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Parent\nExec=" + program.toUtf8() + "\n");
+    entry.close();
+    ProcWorkspace workspace("/proc", {dir.filePath("share")}, ::getuid(), {}, "C");
+    workspace.setWindowActions(std::make_unique<X11WindowActions>(x.display()));
+
+    TestChildren children;
+    const QByteArray path = program.toUtf8();
+    const pid_t parent = children.start(path.constData(), {"-c", "sleep 60 & wait"});
+    ASSERT_GT(parent, 0);
+    pid_t helper = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile list(QStringLiteral("/proc/%1/task/%1/children").arg(parent));
+            if (!list.open(QIODevice::ReadOnly))
+                return false;
+            helper = pid_t(list.readAll().trimmed().split(' ').value(0).toInt());
+            return helper > 0;
+        },
+        5000));
+    RunningApplicationPtr app;
+    for (const auto& running : workspace.runningApplications())
+        if (running->processIdentifier() == parent)
+            app = running;
+    ASSERT_TRUE(app);
+    const quint32 window = x.createWindow(quint32(helper));
+    x.setWindowProperty(x.root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW, {window});
+    EXPECT_EQ(workspace.frontmostApplication(), app);
+
+    // It has a window to ask, so it is asked, not signalled.
+    EXPECT_TRUE(workspace.terminate(app));
+    const auto messages = x.takeMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].window, window);
+    EXPECT_FALSE(children.hasEnded(parent));
+    ::kill(helper, SIGKILL);
+}
+
 TEST(ProcWorkspaceActions, TheWindowManagerIsNeverActedOn) {
     PrivateXServer x;
     if (!x.isRunning())

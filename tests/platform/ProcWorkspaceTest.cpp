@@ -108,6 +108,23 @@ TEST(ProcWorkspace, ANewDesktopEntryIsPickedUp) {
     EXPECT_EQ(workspace.runningApplications().size(), 6);
 }
 
+TEST(ProcWorkspace, AProgramThatRunsInATerminalIsNotAnApplication) {
+    // Its process lives inside a terminal's session, with no window of its own: taken for an
+    // application, it would be quit by signal while the user types in it in the frontmost terminal.
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("applications"));
+    QFile entry(dir.filePath("applications/org.example.Helper.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Helper\nExec=daemon-helper %F\nTerminal=true\n");
+    entry.close();
+    ProcWorkspace workspace(root + "/proc", {dir.path(), root + "/share"}, 1000, {root + "/bin"}, "C");
+    QStringList ids;
+    for (const auto& app : workspace.runningApplications())
+        ids.append(app->bundleIdentifier());
+    EXPECT_EQ(ids.size(), 5);
+    EXPECT_FALSE(ids.contains("org.example.Helper.desktop"));
+}
+
 TEST(ProcWorkspace, RequestsAreNotDeliveredYet) {
     ProcWorkspace workspace = fixtureWorkspace();
     const auto apps = workspace.runningApplications();

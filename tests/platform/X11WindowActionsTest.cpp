@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -57,6 +58,28 @@ TEST(X11WindowActions, TopLevelWindowsOfAProcess) {
     EXPECT_EQ(windows.topLevelWindows(4242), (QList<quint32>{second}));
     EXPECT_TRUE(listChanged.wait(5000));
     EXPECT_TRUE(windows.topLevelWindows(0).isEmpty());
+}
+
+TEST(X11WindowActions, APidNamedByAnotherMachinesWindowIsNotOurs) {
+    PrivateXServer x;
+    REQUIRE_X_SERVER(x);
+    X11WindowActions windows(x.display());
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    const quint32 local = x.createWindow(4242);
+    x.setTextProperty(local, "WM_CLIENT_MACHINE", host);
+    // The same host under its full name is still this machine.
+    const quint32 qualified = x.createWindow(4242);
+    x.setTextProperty(qualified, "WM_CLIENT_MACHINE", QByteArray(host).toUpper() + ".example.org");
+    // A client of another machine (ssh -X) names a pid of that machine.
+    const quint32 remote = x.createWindow(4242);
+    x.setTextProperty(remote, "WM_CLIENT_MACHINE", "elsewhere.example.org");
+    EXPECT_EQ(windows.topLevelWindows(4242), (QList<quint32>{local, qualified}));
+    // In front, it is no local process's window.
+    x.setWindowProperty(x.root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW, {remote});
+    EXPECT_EQ(windows.activeWindowPid(), 0);
+    x.setWindowProperty(x.root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW, {local});
+    EXPECT_EQ(windows.activeWindowPid(), 4242);
 }
 
 TEST(X11WindowActions, CloseAsksEachWindowByItsDeleteProtocolWithoutAWindowManager) {

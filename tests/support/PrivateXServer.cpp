@@ -72,6 +72,12 @@ void PrivateXServer::setWindowProperty(quint32 window, const char* property, qui
     free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
 }
 
+void PrivateXServer::setTextProperty(quint32 window, const char* property, const QByteArray& text) {
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom(property), XCB_ATOM_STRING, 8,
+                        uint32_t(text.size()), text.constData());
+    free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+}
+
 void PrivateXServer::removeProperty(quint32 window, const char* property) {
     xcb_delete_property(m_connection, window, atom(property));
     free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));

@@ -27,6 +27,8 @@ public:
     // delete-window protocol when `acceptsDelete`.
     quint32 createWindow(quint32 pid, bool acceptsDelete = true);
     void setWindowProperty(quint32 window, const char* property, quint32 type, const QList<quint32>& values);
+    // An 8-bit STRING property, such as WM_CLIENT_MACHINE.
+    void setTextProperty(quint32 window, const char* property, const QByteArray& text);
     void removeProperty(quint32 window, const char* property);
     // Plays a window manager (whose check window names `pid`): receives the requests sent to the
     // root window.
