@@ -232,16 +232,14 @@ void SavePowerManager::turnRadioOff(Radio radio) {
     FlightModeManager* flight = m_flightModeManager.get();
     UserDefaults* defaults = &m_defaults;
     const QString key = flagKey(radio);
-    auto completion = FlightModeManager::ResultCompletion([defaults, key](SwitchResult result) {
+    // The claim is written with the switch, not by a completion on the main queue a second later:
+    // a quit in between must still find it and switch the radio back.
+    m_queues.databaseAsync([flight, defaults, key, radio] {
+        const SwitchResult result =
+            radio == Radio::wifi ? flight->switchWiFi(false) : flight->switchBluetooth(false);
         // A claim left by an earlier run stays: the radio was switched off by this program.
         defaults->set(key, defaults->boolForKey(key) || result == SwitchResult::changed);
         defaults->synchronize();
-    });
-    m_queues.databaseAsync([flight, radio, completion = std::move(completion)]() mutable {
-        if (radio == Radio::wifi)
-            flight->setWiFiPower(false, std::move(completion));
-        else
-            flight->setBluetoothPower(false, std::move(completion));
     });
 }
 
@@ -298,12 +296,14 @@ bool SavePowerManager::restoreSavedStates(std::chrono::milliseconds timeout) {
     UserDefaults* defaults = &m_defaults;
     const bool holdRadios = flight->isFlightMode();
     for (Radio radio : {Radio::bluetooth, Radio::wifi}) {
-        const QString key = flagKey(radio);
-        if (holdRadios || !m_defaults.boolForKey(key))
+        if (holdRadios)
             continue;
+        const QString key = flagKey(radio);
         // Completions would wait for the main queue, which the wait below blocks: the job
-        // writes the flag itself.
+        // writes the flag itself, and reads it behind any switch-off still queued.
         m_queues.databaseAsync([flight, defaults, key, radio] {
+            if (!defaults->boolForKey(key))
+                return;
             const SwitchResult result =
                 radio == Radio::wifi ? flight->switchWiFi(true) : flight->switchBluetooth(true);
             if (result == SwitchResult::failed)

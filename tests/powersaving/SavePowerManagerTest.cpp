@@ -395,6 +395,45 @@ TEST_F(SavePowerTest, QuittingOnBatteryRestoresBeforeReturningWithoutTheMainQueu
     EXPECT_FALSE(flag("isAppDisableBluetooth"));
 }
 
+TEST_F(SavePowerTest, QuittingRightAfterASwitchOffStillRestoresIt) {
+    h.setSetting("isTurnWiFiOff", true);
+    h.setSetting("isTurnBluetoothOff", true);
+    auto manager = makeManager();
+    plug(true);
+    // Unplugged, and the switches have run, but their completions have not come yet.
+    h.read(BatteryState{.external = false});
+    h.queues.databaseSync([] {});
+    ASSERT_FALSE(h.wifi.isPoweredOn());
+    ASSERT_FALSE(h.bluetooth.isPoweredOn());
+
+    EXPECT_TRUE(manager->restoreSavedStates());
+    EXPECT_TRUE(h.wifi.isPoweredOn());
+    EXPECT_TRUE(h.bluetooth.isPoweredOn());
+    EXPECT_FALSE(flag("isAppDisableWiFi"));
+    EXPECT_FALSE(flag("isAppDisableBluetooth"));
+}
+
+TEST_F(SavePowerTest, QuittingBeforeASwitchOffHasRunStillRestoresIt) {
+    h.setSetting("isTurnWiFiOff", true);
+    std::latch release(1);
+    bool holdQueue = false;
+    // Seen before the manager sees the update: the queue is busy when the switch-off is queued.
+    h.center.addObserver(this, BatteryService::didUpdateNotification, [&](const Notification&) {
+        if (std::exchange(holdQueue, false))
+            h.queues.databaseAsync([&] { release.wait(); });
+    });
+    auto manager = makeManager();
+    plug(true);
+    holdQueue = true;
+    h.read(BatteryState{.external = false});
+    EXPECT_FALSE(manager->restoreSavedStates(std::chrono::milliseconds(20)));
+    release.count_down();
+    h.queues.databaseSync([] {});
+    h.center.removeObserver(this);
+    EXPECT_TRUE(h.wifi.isPoweredOn());
+    EXPECT_FALSE(flag("isAppDisableWiFi"));
+}
+
 TEST_F(SavePowerTest, TheRestoreAtQuitWaitsOnlyWithinItsBound) {
     h.setSetting("isTurnWiFiOff", true);
     auto manager = makeManager();
