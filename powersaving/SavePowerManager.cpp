@@ -178,26 +178,23 @@ void SavePowerManager::updateRadio(Radio radio, bool external) {
 }
 
 void SavePowerManager::restoreRadio(Radio radio) {
-    const QString key = flagKey(radio);
-    if (!m_defaults.boolForKey(key))
-        return;
     // Flight mode holds the radios off; the flag stays and the radio comes back when it ends.
     if (m_flightModeManager->isFlightMode())
         return;
     FlightModeManager* flight = m_flightModeManager.get();
     UserDefaults* defaults = &m_defaults;
-    auto completion = FlightModeManager::ResultCompletion([defaults, key](SwitchResult result) {
+    const QString key = flagKey(radio);
+    // The claim is read and cleared on the queue, in order with the switch-offs that write it.
+    m_queues.databaseAsync([flight, defaults, key, radio] {
+        if (!defaults->boolForKey(key))
+            return;
+        const SwitchResult result =
+            radio == Radio::wifi ? flight->switchWiFi(true) : flight->switchBluetooth(true);
         // A refused switch keeps the claim, so a later chance switches the radio back.
         if (result == SwitchResult::failed)
             return;
         defaults->set(key, false);
         defaults->synchronize();
-    });
-    m_queues.databaseAsync([flight, radio, completion = std::move(completion)]() mutable {
-        if (radio == Radio::wifi)
-            flight->setWiFiPower(true, std::move(completion));
-        else
-            flight->setBluetoothPower(true, std::move(completion));
     });
 }
 
@@ -232,16 +229,14 @@ void SavePowerManager::turnRadioOff(Radio radio) {
     FlightModeManager* flight = m_flightModeManager.get();
     UserDefaults* defaults = &m_defaults;
     const QString key = flagKey(radio);
-    auto completion = FlightModeManager::ResultCompletion([defaults, key](SwitchResult result) {
+    // The claim is written with the switch, not by a completion on the main queue a second later:
+    // a quit in between must still find it and switch the radio back.
+    m_queues.databaseAsync([flight, defaults, key, radio] {
+        const SwitchResult result =
+            radio == Radio::wifi ? flight->switchWiFi(false) : flight->switchBluetooth(false);
         // A claim left by an earlier run stays: the radio was switched off by this program.
         defaults->set(key, defaults->boolForKey(key) || result == SwitchResult::changed);
         defaults->synchronize();
-    });
-    m_queues.databaseAsync([flight, radio, completion = std::move(completion)]() mutable {
-        if (radio == Radio::wifi)
-            flight->setWiFiPower(false, std::move(completion));
-        else
-            flight->setBluetoothPower(false, std::move(completion));
     });
 }
 
@@ -294,24 +289,10 @@ void SavePowerManager::flightModeDidUpdate() {
 }
 
 bool SavePowerManager::restoreSavedStates(std::chrono::milliseconds timeout) {
-    FlightModeManager* flight = m_flightModeManager.get();
-    UserDefaults* defaults = &m_defaults;
-    const bool holdRadios = flight->isFlightMode();
-    for (Radio radio : {Radio::bluetooth, Radio::wifi}) {
-        const QString key = flagKey(radio);
-        if (holdRadios || !m_defaults.boolForKey(key))
-            continue;
-        // Completions would wait for the main queue, which the wait below blocks: the job
-        // writes the flag itself.
-        m_queues.databaseAsync([flight, defaults, key, radio] {
-            const SwitchResult result =
-                radio == Radio::wifi ? flight->switchWiFi(true) : flight->switchBluetooth(true);
-            if (result == SwitchResult::failed)
-                return;
-            defaults->set(key, false);
-            defaults->synchronize();
-        });
-    }
+    // The restores write their flags on the queue, not through the main queue that the wait
+    // below blocks; flight mode still holds the radios.
+    restoreRadio(Radio::bluetooth);
+    restoreRadio(Radio::wifi);
     setReduceTransparency(false);
 
     auto latch = std::make_shared<Latch>();

@@ -354,6 +354,45 @@ TEST_F(SavePowerTest, SwitchingTheSettingOffOnBatteryRestores) {
     EXPECT_FALSE(flag("isAppDisableBluetooth"));
 }
 
+TEST_F(SavePowerTest, APowerFlapWithinASecondKeepsTheClaim) {
+    h.setSetting("isTurnWiFiOff", true);
+    auto manager = makeManager();
+    plug(true);
+    plug(false);
+    ASSERT_TRUE(flag("isAppDisableWiFi"));
+    // Plugged in and out again before the switch back on has completed.
+    h.read(BatteryState{.external = true});
+    h.queues.databaseSync([] {});
+    h.read(BatteryState{.external = false});
+    h.settle();
+    EXPECT_FALSE(h.wifi.isPoweredOn());
+    EXPECT_TRUE(flag("isAppDisableWiFi"));
+    plug(true);
+    EXPECT_TRUE(h.wifi.isPoweredOn());
+    EXPECT_FALSE(flag("isAppDisableWiFi"));
+}
+
+TEST_F(SavePowerTest, ARestoreAskedBeforeTheSwitchOffHasRunStillSwitchesBack) {
+    h.setSetting("isTurnWiFiOff", true);
+    std::latch release(1);
+    bool holdQueue = false;
+    // Seen before the manager sees the update: the switch-off waits in the queue.
+    h.center.addObserver(this, BatteryService::didUpdateNotification, [&](const Notification&) {
+        if (std::exchange(holdQueue, false))
+            h.queues.databaseAsync([&] { release.wait(); });
+    });
+    auto manager = makeManager();
+    plug(true);
+    holdQueue = true;
+    h.read(BatteryState{.external = false});
+    h.setSetting("isTurnWiFiOff", false);
+    release.count_down();
+    h.settle();
+    h.center.removeObserver(this);
+    EXPECT_TRUE(h.wifi.isPoweredOn());
+    EXPECT_FALSE(flag("isAppDisableWiFi"));
+}
+
 TEST_F(SavePowerTest, ASettingsChangeThatLeavesAllAsSavedDoesNothing) {
     h.setSetting("isTurnWiFiOff", true);
     auto manager = makeManager();
@@ -393,6 +432,45 @@ TEST_F(SavePowerTest, QuittingOnBatteryRestoresBeforeReturningWithoutTheMainQueu
     EXPECT_TRUE(h.bluetooth.isPoweredOn());
     EXPECT_FALSE(flag("isAppDisableWiFi"));
     EXPECT_FALSE(flag("isAppDisableBluetooth"));
+}
+
+TEST_F(SavePowerTest, QuittingRightAfterASwitchOffStillRestoresIt) {
+    h.setSetting("isTurnWiFiOff", true);
+    h.setSetting("isTurnBluetoothOff", true);
+    auto manager = makeManager();
+    plug(true);
+    // Unplugged, and the switches have run, but their completions have not come yet.
+    h.read(BatteryState{.external = false});
+    h.queues.databaseSync([] {});
+    ASSERT_FALSE(h.wifi.isPoweredOn());
+    ASSERT_FALSE(h.bluetooth.isPoweredOn());
+
+    EXPECT_TRUE(manager->restoreSavedStates());
+    EXPECT_TRUE(h.wifi.isPoweredOn());
+    EXPECT_TRUE(h.bluetooth.isPoweredOn());
+    EXPECT_FALSE(flag("isAppDisableWiFi"));
+    EXPECT_FALSE(flag("isAppDisableBluetooth"));
+}
+
+TEST_F(SavePowerTest, QuittingBeforeASwitchOffHasRunStillRestoresIt) {
+    h.setSetting("isTurnWiFiOff", true);
+    std::latch release(1);
+    bool holdQueue = false;
+    // Seen before the manager sees the update: the queue is busy when the switch-off is queued.
+    h.center.addObserver(this, BatteryService::didUpdateNotification, [&](const Notification&) {
+        if (std::exchange(holdQueue, false))
+            h.queues.databaseAsync([&] { release.wait(); });
+    });
+    auto manager = makeManager();
+    plug(true);
+    holdQueue = true;
+    h.read(BatteryState{.external = false});
+    EXPECT_FALSE(manager->restoreSavedStates(std::chrono::milliseconds(20)));
+    release.count_down();
+    h.queues.databaseSync([] {});
+    h.center.removeObserver(this);
+    EXPECT_TRUE(h.wifi.isPoweredOn());
+    EXPECT_FALSE(flag("isAppDisableWiFi"));
 }
 
 TEST_F(SavePowerTest, TheRestoreAtQuitWaitsOnlyWithinItsBound) {

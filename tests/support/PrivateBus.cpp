@@ -5,12 +5,38 @@
 #include <QDBusConnectionInterface>
 #include <QDBusVariant>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QThread>
 #include <QUuid>
 
+namespace {
+// The session bus's policy without its service folders: with those, a call to a name that no mock
+// owns would start the machine's own program for it (a notification daemon on the user's screen).
+const char* busConfig = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
+} // namespace
+
 PrivateBus::PrivateBus() {
+    if (!m_configDir.isValid())
+        return;
+    const QString configPath = m_configDir.filePath("bus.conf");
+    QFile config(configPath);
+    if (!config.open(QIODevice::WriteOnly) || config.write(busConfig) < 0)
+        return;
+    config.close();
     m_daemon.setProgram("dbus-daemon");
-    m_daemon.setArguments({"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    m_daemon.setArguments({"--config-file=" + configPath, "--nofork", "--nopidfile", "--print-address=1"});
     m_daemon.start();
     if (!m_daemon.waitForStarted(5000))
         return;

@@ -1,11 +1,13 @@
 #pragma once
 // A private D-Bus daemon for one test, with python3-dbusmock services on it. Backends under test
-// connect to address(); the real system and session buses are never touched.
+// connect to address(); the real system and session buses are never touched, and the daemon
+// starts no service of the machine on demand.
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 #include <QVariantList>
 #include <memory>
 #include <vector>
@@ -39,6 +41,7 @@ public:
     static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
 
 private:
+    QTemporaryDir m_configDir;
     QProcess m_daemon;
     QString m_address;
     std::vector<std::unique_ptr<QProcess>> m_mocks;
