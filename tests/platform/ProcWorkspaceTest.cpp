@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <ctime>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -102,9 +105,11 @@ TEST(ProcWorkspace, ANewDesktopEntryIsPickedUp) {
     ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
     entry.write("[Desktop Entry]\nType=Application\nName=Helper\nExec=daemon-helper\n");
     entry.close();
-    // A folder's time stamp has a granularity; make the change visible whatever it is.
-    QFile(dir.filePath("applications"))
-        .setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    // A folder's time stamp has a granularity; make the change visible whatever it is. (QFile
+    // cannot set the times of a folder, which it cannot open.)
+    const timespec later[2] = {{std::time(nullptr) + 5, 0}, {std::time(nullptr) + 5, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dir.filePath("applications")).constData(), later, 0),
+              0);
     EXPECT_EQ(workspace.runningApplications().size(), 6);
 }
 
