@@ -1,5 +1,6 @@
 #pragma once
-// Looks texts up by key in the installed translations; a missing translation shows the key.
+// Looks texts up by key: an installed translation first, then the English string table among the
+// resources (for keys that are identifiers rather than English text); a missing entry shows the key.
 
 #include <QString>
 

@@ -36,3 +36,11 @@ TEST(Localization, MissingTranslationShowsTheKey) {
 }
 
 } // namespace
+
+namespace {
+TEST(Localization, IdentifierKeysReadFromTheEnglishTable) {
+    EXPECT_EQ(Localization::text("Notification.TimeLeftUntilEmpty"), "Time left until empty");
+    EXPECT_EQ(Localization::text("History.OnBattery"), "On Battery");
+    EXPECT_EQ(Localization::text("Notification.NoSuchKey"), "Notification.NoSuchKey");
+}
+} // namespace

@@ -62,9 +62,9 @@ protected:
     NotificationsManager manager{h.pref, [this] { return &h.battery; }, h.notifications, h.center};
 };
 
-const QString low = "Notification.BatteryCapacityLessThan 20%";
-const QString untilEmpty = " \nNotification.TimeLeftUntilEmpty: ";
-const QString untilFull = " \nNotification.TimeLeftUntilFull: ";
+const QString low = "Battery capacity less than 20%";
+const QString untilEmpty = " \nTime left until empty: ";
+const QString untilFull = " \nTime left until full: ";
 
 TEST_F(NotificationsTest, LowLevelCrossedOnce) {
     EXPECT_EQ(run({{"isShowBatteryCapacityLessThan", true}},
@@ -78,7 +78,7 @@ TEST_F(NotificationsTest, LowLevelAlreadyPassedWhenUnpluggedIsNotAnnounced) {
 }
 
 TEST_F(NotificationsTest, ChargeLevelReachedOnceAndReArmedByReplugging) {
-    const QString reached = "Notification.ChargeLevelReach 80%" + untilFull + "0:40";
+    const QString reached = "Charge level reach 80%" + untilFull + "0:40";
     EXPECT_EQ(run({{"isShowChangeLevelReach", true}}, {charging(78), charging(79), charging(80), charging(81),
                                                        battery(81), battery(79), charging(79), charging(80)}),
               (QStringList{reached, reached}));
@@ -86,7 +86,7 @@ TEST_F(NotificationsTest, ChargeLevelReachedOnceAndReArmedByReplugging) {
 
 TEST_F(NotificationsTest, FullyChargedOnlyWhenItBecomesSoOnKnownExternalPower) {
     EXPECT_EQ(run({{"isShowBatteryFullyCharged", true}}, {charging(99), full(), full()}),
-              QStringList{"Notification.TheBatteryIsFullyCharged"});
+              QStringList{"The battery is fully charged"});
 }
 
 TEST_F(NotificationsTest, FullyChargedAtStartIsNotAnnounced) {
@@ -94,14 +94,14 @@ TEST_F(NotificationsTest, FullyChargedAtStartIsNotAnnounced) {
 }
 
 TEST_F(NotificationsTest, TemperatureMoreThanOncePerCrossing) {
-    const QString hotText = "Notification.BatteryTemperatureMoreThan 41 ℃";
+    const QString hotText = "Battery temperature more than 41 ℃";
     EXPECT_EQ(run({{"isShowBatteryCapacityLessThan", true}, {"isShowBatteryTemperatureMoreThan", true}},
                   {hot(40.9), hot(41.0), hot(41.7), hot(40.5), hot(41.2)}),
               (QStringList{hotText, hotText}));
 }
 
 TEST_F(NotificationsTest, TemperatureLessThanOncePerCrossing) {
-    const QString coldText = "Notification.BatteryTemperatureLessThan 5 ℃";
+    const QString coldText = "Battery temperature less than 5 ℃";
     EXPECT_EQ(run({{"isShowBatteryCapacityLessThan", true}, {"isShowBatteryTemperatureLessThan", true}},
                   {hot(6.2), hot(5.9), hot(3.0), hot(6.0), hot(5.0)}),
               (QStringList{coldText, coldText}));
@@ -123,12 +123,12 @@ TEST_F(NotificationsTest, AMissingTemperatureDisablesOnlyTheTemperatureAlerts) {
 }
 
 TEST_F(NotificationsTest, TimeLeftOncePerPeriod) {
-    EXPECT_EQ(run({{"isGetTimeRemainingUntilEmpty", true},
-                   {"isGetTimeRemainingUntilFull", true},
-                   {"isShowBatteryCapacityLessThan", true}},
-                  {battery(60, 125), battery(59, 120), charging(59, 50), charging(60, 48), battery(60, 90)}),
-              (QStringList{"Notification.TimeLeftUntil 0%: 2:05", "Notification.TimeLeftUntil 100%: 0:50",
-                           "Notification.TimeLeftUntil 0%: 1:30"}));
+    EXPECT_EQ(
+        run({{"isGetTimeRemainingUntilEmpty", true},
+             {"isGetTimeRemainingUntilFull", true},
+             {"isShowBatteryCapacityLessThan", true}},
+            {battery(60, 125), battery(59, 120), charging(59, 50), charging(60, 48), battery(60, 90)}),
+        (QStringList{"Time left until 0%: 2:05", "Time left until 100%: 0:50", "Time left until 0%: 1:30"}));
 }
 
 TEST_F(NotificationsTest, ZeroTimeSuppressesOnlyTheTimeNotifications) {
@@ -173,7 +173,7 @@ TEST_F(NotificationsTest, ASettingsChangeReArmsTheLevelsFromTheCurrentCharge) {
     h.read(battery(24));
     h.setSetting("batteryLessThanPercent", 15.0);
     h.read(battery(15));
-    EXPECT_EQ(texts(), QStringList{"Notification.BatteryCapacityLessThan 15%" + untilEmpty + "1:05"});
+    EXPECT_EQ(texts(), QStringList{"Battery capacity less than 15%" + untilEmpty + "1:05"});
 }
 
 struct ListCase {
