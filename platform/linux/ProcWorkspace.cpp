@@ -171,6 +171,12 @@ QList<RunningApplicationPtr> ProcWorkspace::runningApplications() {
             RunningApplicationPtr application = m_known.value(f.key);
             if (m_takeHandles) {
                 std::shared_ptr<ProcessHandle> handle = m_handles.value(f.key);
+                // Start times count in clock ticks: a newcomer that reuses the pid within the same
+                // tick looks the same in /proc, but the process we hold a handle on has ended.
+                if (handle && !handle->isRunning()) {
+                    handle.reset();
+                    application.reset();
+                }
                 if (!handle && !application)
                     handle = ProcessHandle::open(f.process->stat.pid, f.process->stat.starttime, m_procRoot);
                 if (handle)
