@@ -19,6 +19,7 @@ public:
     // The provider over the application's collaborators and the shared battery reader.
     static const CapacityDataProvider& shared();
 
+    unsigned figures() const override { return maxCapacityFigure; }
     std::optional<std::vector<ChartPoint>> chartEntries(const std::vector<qint64>& keys,
                                                         const std::optional<std::vector<BatteryStatus>>& rows,
                                                         const MatchTest& matches) const override;

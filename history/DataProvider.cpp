@@ -201,20 +201,26 @@ const char* DataProvider::columnName(BucketKind kind) {
     return "day";
 }
 
-HistoryQuery DataProvider::batteryStatusQuery(const DatePeriod& period, BucketKind groupedBy) {
+HistoryQuery DataProvider::batteryStatusQuery(const DatePeriod& period, BucketKind groupedBy,
+                                              unsigned figures) {
     // Every stored month is 1-12, so naming them all filters nothing; it lets a year query walk the
     // covering month index one month at a time instead of sorting a year of rows.
     const QString months = groupedBy == BucketKind::month
                                ? QStringLiteral("month IN (1, 2, 3, 4, 5, 6, 7, 8, 9, "
                                                 "10, 11, 12) AND ")
                                : QString();
-    // The column name comes from the fixed set above, never from outside input.
+    const auto figure = [figures](Figure f, const char* aggregate) {
+        return QLatin1String((figures & f) ? aggregate : "NULL");
+    };
+    // The column name and the aggregates come from fixed sets, never from outside input.
     return HistoryQuery{
-        QStringLiteral("SELECT avg(batteryLevelPercent), avg(capacity), avg(maxCapacity), "
-                       "max(chargeCycles), dateTime, year, month, day, hour, minute, "
-                       "stateOptions FROM BatteryStatus WHERE %1dateTime >= ? AND dateTime < ? "
-                       "GROUP BY %2")
-            .arg(months, QLatin1String(columnName(groupedBy))),
+        QStringLiteral("SELECT %1, %2, %3, %4, dateTime, year, month, day, hour, minute, "
+                       "stateOptions FROM BatteryStatus WHERE %5dateTime >= ? AND dateTime < ? "
+                       "GROUP BY %6")
+            .arg(figure(levelFigure, "avg(batteryLevelPercent)"), figure(capacityFigure, "avg(capacity)"),
+                 figure(maxCapacityFigure, "avg(maxCapacity)"),
+                 figure(chargeCyclesFigure, "max(chargeCycles)"), months,
+                 QLatin1String(columnName(groupedBy))),
         {period.start, period.end}};
 }
 
@@ -228,7 +234,7 @@ std::optional<std::vector<ChartPoint>> DataProvider::grouped(const std::optional
     const std::optional<qint64> last = component(clamped.end, kind);
     if (!first || !last || *first > *last)
         return std::nullopt;
-    const auto rows = fetchBatteryStatus(batteryStatusQuery(*period, kind));
+    const auto rows = fetchBatteryStatus(batteryStatusQuery(*period, kind, figures()), figures());
     std::vector<qint64> keys;
     for (qint64 key = *first; key <= *last; ++key)
         keys.push_back(key);
@@ -257,7 +263,8 @@ DataProvider::seriesInRange(const std::optional<QDateTime>& start,
         return std::nullopt;
     const DatePeriod clamped = clampToHistory(DatePeriod{*start, *end});
     const std::vector<qint64> offsets = rangeDayOffsets(clamped.start, clamped.end, *start);
-    const auto rows = fetchBatteryStatus(batteryStatusQuery(DatePeriod{*start, *end}, BucketKind::rangeDay));
+    const auto rows = fetchBatteryStatus(
+        batteryStatusQuery(DatePeriod{*start, *end}, BucketKind::rangeDay, figures()), figures());
     return chartEntries(offsets, rows, rangeDayMatch(*start));
 }
 
@@ -332,7 +339,8 @@ DataProvider::pointsForMode(HistoryDateMode mode, const std::optional<QDateTime>
     return groupedByHour(start);
 }
 
-std::optional<std::vector<BatteryStatus>> DataProvider::fetchBatteryStatus(const HistoryQuery& query) const {
+std::optional<std::vector<BatteryStatus>> DataProvider::fetchBatteryStatus(const HistoryQuery& query,
+                                                                           unsigned figures) const {
     SQLite::Database* db = m_connection ? m_connection() : nullptr;
     if (!db)
         return std::nullopt;
@@ -346,14 +354,21 @@ std::optional<std::vector<BatteryStatus>> DataProvider::fetchBatteryStatus(const
     std::vector<BatteryStatus> rows;
     try {
         while (statement->executeStep()) {
-            if (statement->isColumnNull(0) || statement->isColumnNull(1) || statement->isColumnNull(2) ||
-                statement->isColumnNull(3))
+            const auto missing = [&](Figure f, int column) {
+                return (figures & f) && statement->isColumnNull(column);
+            };
+            if (missing(levelFigure, 0) || missing(capacityFigure, 1) || missing(maxCapacityFigure, 2) ||
+                missing(chargeCyclesFigure, 3))
                 break;
             BatteryStatus row;
-            row.batteryLevelPercent = statement->getColumn(0).getDouble();
-            row.capacity = statement->getColumn(1).getDouble();
-            row.maxCapacity = statement->getColumn(2).getDouble();
-            row.chargeCycles = statement->getColumn(3).getInt64();
+            if (figures & levelFigure)
+                row.batteryLevelPercent = statement->getColumn(0).getDouble();
+            if (figures & capacityFigure)
+                row.capacity = statement->getColumn(1).getDouble();
+            if (figures & maxCapacityFigure)
+                row.maxCapacity = statement->getColumn(2).getDouble();
+            if (figures & chargeCyclesFigure)
+                row.chargeCycles = statement->getColumn(3).getInt64();
             row.dateTime = HistoryQuery::dateFromStored(statement->getColumn(4).getDouble());
             row.year = statement->getColumn(5).getInt64();
             row.month = statement->getColumn(6).getInt64();

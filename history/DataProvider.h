@@ -37,6 +37,15 @@ public:
     using MatchTest = std::function<bool(qint64 key, const RowCalendar& row)>;
 
     enum class BucketKind { hour, day, month, rangeDay };
+    // The grouped figures of a BatteryStatus row. A year chart aggregates 525,600 readings once
+    // per figure, so a chart asks only for the figures its hook reads; the others stay 0.
+    enum Figure : unsigned {
+        levelFigure = 1,
+        capacityFigure = 2,
+        maxCapacityFigure = 4,
+        chargeCyclesFigure = 8,
+        allFigures = 15,
+    };
 
     DataProvider(Clock& clock, UserDefaults& defaults, QueueManager& queues, UsageReporter& usage,
                  Connection connection);
@@ -52,6 +61,8 @@ public:
     // an hour before its end, so that its last bucket stays inside it.
     DatePeriod clampToHistory(const DatePeriod& period) const;
 
+    // The figures that chartEntries reads.
+    virtual unsigned figures() const { return allFigures; }
     // Turns the bucket keys and grouped rows into chart points; the base makes none.
     virtual std::optional<std::vector<ChartPoint>>
     chartEntries(const std::vector<qint64>& keys, const std::optional<std::vector<BatteryStatus>>& rows,
@@ -79,7 +90,9 @@ public:
     static MatchTest componentMatch(BucketKind kind);
     static const char* columnName(BucketKind kind);
 
-    static HistoryQuery batteryStatusQuery(const DatePeriod& period, BucketKind groupedBy);
+    // A figure left out is selected as NULL, so that the columns keep their places.
+    static HistoryQuery batteryStatusQuery(const DatePeriod& period, BucketKind groupedBy,
+                                           unsigned figures = allFigures);
 
 protected:
     QTimeZone timeZone() const;
@@ -93,8 +106,10 @@ protected:
                                                          const std::optional<QDateTime>& end) const;
 
     // Row readers: nothing without a connection or when a row cannot be read, an empty list when
-    // the statement cannot be prepared; reading stops at the first row with a null aggregate.
-    std::optional<std::vector<BatteryStatus>> fetchBatteryStatus(const HistoryQuery& query) const;
+    // the statement cannot be prepared; reading stops at the first row with a null aggregate
+    // among `figures`.
+    std::optional<std::vector<BatteryStatus>> fetchBatteryStatus(const HistoryQuery& query,
+                                                                 unsigned figures = allFigures) const;
     std::optional<std::vector<PowerHistory>> fetchPowerHistory(const HistoryQuery& query) const;
 
     // One point per key; a key without rows repeats the value before it, and keys before the

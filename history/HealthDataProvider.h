@@ -15,6 +15,7 @@ public:
     // The provider over the application's clock, settings, queues and history store.
     static const HealthDataProvider& shared();
 
+    unsigned figures() const override { return chargeCyclesFigure; }
     std::optional<std::vector<ChartPoint>> chartEntries(const std::vector<qint64>& keys,
                                                         const std::optional<std::vector<BatteryStatus>>& rows,
                                                         const MatchTest& matches) const override;

@@ -4,7 +4,10 @@
 #include "history/HealthDataProvider.h"
 #include "history/UsageDataProvider.h"
 
+#include <SQLiteCpp/Database.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -392,6 +395,82 @@ TEST(DataProvider, TheYearQueryReadsOnlyTheCoveringIndexInMonthOrder) {
     EXPECT_EQ(details, QStringList{"SEARCH BatteryStatus USING COVERING INDEX BatteryStatus_month_dateTime "
                                    "(month=? AND dateTime>? AND dateTime<?)"})
         << details.join("; ").toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Every figure a year chart aggregates is one more step over each of the year's readings, so a
+// line chart asks only for the figure it draws, and still reads it from the covering index alone.
+TEST(DataProvider, EachLineChartAggregatesOnlyTheFigureItDraws) {
+    DataProviderTestKit t;
+    t.setNow(newYork(2024, 12, 20, 12, 0));
+    t.addBatteryStatus(newYork(2024, 3, 5, 12, 0), 80.6, 4000, 5000, 300);
+    t.addBatteryStatus(newYork(2024, 3, 6, 12, 0), 79.6, 3000, 4800, 302);
+    t.addBatteryStatus(newYork(2024, 4, 5, 12, 0), 60.2, 3900, 4700, 305);
+    CapacityDataProvider capacity(t.kit.clock, t.kit.defaults, t.kit.queues, t.kit.usage, t.connection(),
+                                  [] { return std::nullopt; });
+    HealthDataProvider health(t.kit.clock, t.kit.defaults, t.kit.queues, t.kit.usage, t.connection());
+    UsageDataProvider usage(t.kit.clock, t.kit.defaults, t.kit.queues, t.kit.usage, t.connection());
+    const QStringList aggregates = {"avg(batteryLevelPercent)", "avg(capacity)", "avg(maxCapacity)",
+                                    "max(chargeCycles)"};
+    struct Case {
+        const char* name;
+        std::function<std::optional<LineChartData>()> chart;
+        const DataProvider& provider;
+        QString aggregate;
+        double march;
+        double april;
+    } cases[] = {
+        {"capacity",
+         [&] { return capacity.makeChartData(HistoryDateMode::year, newYork(2024, 6, 1, 0, 0), {}); },
+         capacity, "avg(maxCapacity)", 4900, 4700},
+        {"charge cycles",
+         [&] { return health.makeChartData(HistoryDateMode::year, newYork(2024, 6, 1, 0, 0), {}); }, health,
+         "max(chargeCycles)", 302, 305},
+        {"battery level",
+         [&] { return usage.makeChartData(HistoryDateMode::year, newYork(2024, 6, 1, 0, 0), {}); }, usage,
+         "avg(batteryLevelPercent)", 80, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList statements;
+        std::optional<LineChartData> chart;
+        t.kit.queues.databaseSync([&] {
+            sqlite3* db = t.kit.history->connection()->getHandle();
+            sqlite3_trace_v2(
+                db, SQLITE_TRACE_STMT,
+                [](unsigned, void* context, void*, void* sql) {
+                    static_cast<QStringList*>(context)->append(
+                        QString::fromUtf8(static_cast<const char*>(sql)));
+                    return 0;
+                },
+                &statements);
+            chart = c.chart();
+            sqlite3_trace_v2(db, 0, nullptr, nullptr);
+        });
+        ASSERT_TRUE(chart);
+        const std::vector<ChartPoint>& points = chart->series.at(0).points;
+        ASSERT_EQ(points.size(), 12u);
+        EXPECT_EQ(points.at(2), (ChartPoint{3, c.march}));
+        EXPECT_EQ(points.at(3), (ChartPoint{4, c.april}));
+        ASSERT_EQ(statements.size(), 1);
+        for (const QString& aggregate : aggregates)
+            EXPECT_EQ(statements.first().contains(aggregate), aggregate == c.aggregate)
+                << aggregate.toStdString() << " in " << statements.first().toStdString();
+
+        const std::optional<DatePeriod> year = c.provider.yearInterval(newYork(2024, 6, 1, 0, 0));
+        HistoryQuery plan =
+            DataProvider::batteryStatusQuery(*year, DataProvider::BucketKind::month, c.provider.figures());
+        plan.sql.prepend("EXPLAIN QUERY PLAN ");
+        QStringList details;
+        for (const auto& row : t.run(plan))
+            details << row.back().toString();
+        EXPECT_EQ(details,
+                  QStringList{"SEARCH BatteryStatus USING COVERING INDEX BatteryStatus_month_dateTime "
+                              "(month=? AND dateTime>? AND dateTime<?)"});
+    }
 }
 
 } // namespace
