@@ -1,6 +1,7 @@
 #include "statusbar/StatusBarCpuUsageVC.h"
 
 #include "foundation/Localization.h"
+#include "statusbar/PanelValueRow.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -16,22 +17,10 @@ StatusBarCpuUsageVC::StatusBarCpuUsageVC(QWidget* parent)
     font.setWeight(QFont::DemiBold);
     title->setFont(font);
     grid->addWidget(title, 0, 0, 1, 2);
-    m_cpuSystem = addRow(grid, 1, "System", "cpuSystem");
-    m_cpuUser = addRow(grid, 2, "User", "cpuUser");
-    m_cpuIdle = addRow(grid, 3, "Idle", "cpuIdle");
+    m_cpuSystem = PanelValueRow::add(this, grid, 1, "System", "cpuSystem");
+    m_cpuUser = PanelValueRow::add(this, grid, 2, "User", "cpuUser");
+    m_cpuIdle = PanelValueRow::add(this, grid, 3, "Idle", "cpuIdle");
     updateCpuUsage(0, 0, 0);
-}
-
-QLabel* StatusBarCpuUsageVC::addRow(QGridLayout* grid, int row, const char* titleKey,
-                                    const char* objectName) {
-    auto* title = new QLabel(Localization::text(titleKey), this);
-    title->setStyleSheet(QStringLiteral("color: rgb(116, 114, 128);"));
-    auto* value = new QLabel(this);
-    value->setObjectName(QString::fromLatin1(objectName));
-    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(title, row, 0);
-    grid->addWidget(value, row, 1);
-    return value;
 }
 
 QString StatusBarCpuUsageVC::percentText(double value) {

@@ -15,8 +15,6 @@ public:
     static QString percentText(double value);
 
 private:
-    QLabel* addRow(class QGridLayout* grid, int row, const char* titleKey, const char* objectName);
-
     QLabel* m_cpuIdle = nullptr;
     QLabel* m_cpuUser = nullptr;
     QLabel* m_cpuSystem = nullptr;

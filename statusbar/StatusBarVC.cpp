@@ -3,6 +3,7 @@
 #include "app/BatteryService.h"
 #include "app/PreferencesManager.h"
 #include "foundation/Localization.h"
+#include "statusbar/PanelValueRow.h"
 
 #include <QColor>
 #include <QGridLayout>
@@ -14,7 +15,6 @@ namespace {
 
 const QColor paletteGreen(83, 215, 105);
 const QColor paletteBlue(21, 126, 251);
-const QColor paletteSlate(116, 114, 128);
 const QColor paletteLightGray(180, 180, 197);
 constexpr int barHeight = 6;
 
@@ -56,25 +56,15 @@ StatusBarVC::StatusBarVC(PreferencesManager& pref, ReaderSource source, QWidget*
     grid->addWidget(m_timeRemainingTitle, 0, 0);
     grid->addWidget(m_timeRemainingTextField, 0, 1);
 
-    m_stateOfChargePercent = addValueRow(grid, 1, "Charge", "stateOfChargePercent");
+    m_stateOfChargePercent = PanelValueRow::add(this, grid, 1, "Charge", "stateOfChargePercent");
     m_stateOfChargeView = addBar(grid, 2, "stateOfChargeView", paletteGreen);
-    m_temperatureTextField = addValueRow(grid, 3, "Temperature", "temperatureTextField");
-    m_cycleCountTextField = addValueRow(grid, 4, "Cycle Count", "cycleCountTextField");
-    m_conditionTextField = addValueRow(grid, 5, "Condition", "conditionTextField");
-    m_stateOfHealthPercent = addValueRow(grid, 6, "Health", "stateOfHealthPercent");
+    m_temperatureTextField = PanelValueRow::add(this, grid, 3, "Temperature", "temperatureTextField");
+    m_cycleCountTextField = PanelValueRow::add(this, grid, 4, "Cycle Count", "cycleCountTextField");
+    m_conditionTextField = PanelValueRow::add(this, grid, 5, "Condition", "conditionTextField");
+    m_stateOfHealthPercent = PanelValueRow::add(this, grid, 6, "Health", "stateOfHealthPercent");
     m_stateOfHealthView = addBar(grid, 7, "stateOfHealthView", paletteBlue);
-    m_averageTimePerCharge = addValueRow(grid, 8, "Average Time Per Charge", "averageTimePerCharge");
-}
-
-QLabel* StatusBarVC::addValueRow(QGridLayout* grid, int row, const char* titleKey, const char* objectName) {
-    auto* title = new QLabel(Localization::text(titleKey), this);
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(paletteSlate.name()));
-    auto* value = new QLabel(this);
-    value->setObjectName(QString::fromLatin1(objectName));
-    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(title, row, 0);
-    grid->addWidget(value, row, 1);
-    return value;
+    m_averageTimePerCharge =
+        PanelValueRow::add(this, grid, 8, "Average Time Per Charge", "averageTimePerCharge");
 }
 
 QWidget* StatusBarVC::addBar(QGridLayout* grid, int row, const char* objectName, const QColor& color) {

@@ -49,7 +49,6 @@ public:
     int stateOfHealthConstraint() const;
 
 private:
-    QLabel* addValueRow(class QGridLayout* grid, int row, const char* titleKey, const char* objectName);
     QWidget* addBar(class QGridLayout* grid, int row, const char* objectName, const QColor& color);
 
     PreferencesManager& m_pref;
