@@ -22,9 +22,7 @@ QString AppForQuit::identityPath(const QUrl& bundleURL) {
 }
 
 void AppForQuit::cancelTimer() {
-    if (timer)
-        timer->invalidate();
-    timer.reset();
+    dropTimer(timer);
 }
 
 void AppForQuit::performAction(AppsManager& manager) {
@@ -35,11 +33,5 @@ void AppForQuit::performAction(AppsManager& manager) {
 }
 
 QString AppForQuit::description() const {
-    const QString app = runningApp ? QStringLiteral("%1 (pid %2)")
-                                         .arg(runningApp->localizedName())
-                                         .arg(runningApp->processIdentifier())
-                                   : QStringLiteral("nil");
-    const QString timerText =
-        timer ? QStringLiteral("timer of %1 s").arg(timer->interval()) : QStringLiteral("nil");
-    return QStringLiteral("runningApp: ") + app + QStringLiteral(", timer: ") + timerText;
+    return pendingDescription(runningApp, timer);
 }

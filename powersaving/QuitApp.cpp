@@ -26,9 +26,7 @@ void QuitApp::startTimer(const RunningApplicationPtr& application, AppsManager& 
 
 void QuitApp::clear() {
     runningApp.reset();
-    if (timer)
-        timer->invalidate();
-    timer.reset();
+    dropTimer(timer);
 }
 
 void QuitApp::performAction(AppsManager& manager) {
@@ -53,15 +51,9 @@ void QuitApp::performAction(AppsManager& manager) {
 }
 
 QString QuitApp::description() const {
-    const QString app = runningApp ? QStringLiteral("%1 (pid %2)")
-                                         .arg(runningApp->localizedName())
-                                         .arg(runningApp->processIdentifier())
-                                   : QStringLiteral("nil");
-    const QString timerText =
-        timer ? QStringLiteral("timer of %1 s").arg(timer->interval()) : QStringLiteral("nil");
     return QStringLiteral("appName: ") + appName + QStringLiteral(", appUrl: ") + appUrl.toString() +
            QStringLiteral(", appBundleIdentifier: ") + appBundleIdentifier + QStringLiteral(", ") +
            QStringLiteral("appQuitMinutes: ") + QString::number(appQuitMinutes) +
            QStringLiteral(", appAction: ") + appActionName(appAction) + QStringLiteral(", ") +
-           QStringLiteral("runningApp: ") + app + QStringLiteral(", timer: ") + timerText;
+           pendingDescription(runningApp, timer);
 }
