@@ -1,6 +1,5 @@
 #include "platform/linux/MimeAppsList.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace {
@@ -58,17 +57,6 @@ QString MimeAppsList::defaultApplication(const QString& mimeType, const QStringL
             return id;
     }
     return {};
-}
-
-QStringList MimeAppsList::defaultConfigDirs() {
-    QStringList dirs;
-    const QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
-    dirs.append(home.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : home);
-    QStringList system = qEnvironmentVariable("XDG_CONFIG_DIRS").split(u':', Qt::SkipEmptyParts);
-    if (system.isEmpty())
-        system = {QStringLiteral("/etc/xdg")};
-    dirs.append(system);
-    return dirs;
 }
 
 QStringList MimeAppsList::currentDesktops() {

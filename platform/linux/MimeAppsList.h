@@ -11,6 +11,5 @@ public:
     // lower-case names of $XDG_CURRENT_DESKTOP. The desktop id, or empty when none is set.
     static QString defaultApplication(const QString& mimeType, const QStringList& configDirs,
                                       const QStringList& dataDirs, const QStringList& desktops);
-    static QStringList defaultConfigDirs();
     static QStringList currentDesktops();
 };

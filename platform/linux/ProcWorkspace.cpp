@@ -2,6 +2,7 @@
 
 #include "platform/linux/MimeAppsList.h"
 #include "platform/linux/ProcStat.h"
+#include "platform/linux/XdgBaseDirs.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -73,9 +74,9 @@ ProcWorkspace::ProcWorkspace(QString procRoot, QStringList dataDirs, uid_t uid, 
 }
 
 ProcWorkspace::ProcWorkspace()
-    : ProcWorkspace(QStringLiteral("/proc"), defaultDataDirs(), ::getuid(),
+    : ProcWorkspace(QStringLiteral("/proc"), XdgBaseDirs::dataDirs(), ::getuid(),
                     qEnvironmentVariable("PATH").split(u':', Qt::SkipEmptyParts), QLocale::system().name()) {
-    setConfigDirs(MimeAppsList::defaultConfigDirs(), MimeAppsList::currentDesktops());
+    setConfigDirs(XdgBaseDirs::configDirs(), MimeAppsList::currentDesktops());
     if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
         qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
         setWindowsUnknowable(true);
@@ -84,17 +85,6 @@ ProcWorkspace::ProcWorkspace()
         if (windows->isConnected())
             setWindowActions(std::move(windows));
     }
-}
-
-QStringList ProcWorkspace::defaultDataDirs() {
-    QStringList dirs;
-    const QString home = qEnvironmentVariable("XDG_DATA_HOME");
-    dirs.append(home.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : home);
-    QStringList system = qEnvironmentVariable("XDG_DATA_DIRS").split(u':', Qt::SkipEmptyParts);
-    if (system.isEmpty())
-        system = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
-    dirs.append(system);
-    return dirs;
 }
 
 QList<RunningApplicationPtr> ProcWorkspace::runningApplications() {

@@ -48,8 +48,6 @@ public:
     // For the file manager's default-handler lookup, in precedence order.
     void setConfigDirs(QStringList configDirs, QStringList desktops);
 
-    static QStringList defaultDataDirs();
-
 private:
     struct Index {
         QList<DesktopEntry> entries;
