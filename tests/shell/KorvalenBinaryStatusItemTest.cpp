@@ -1,11 +1,11 @@
 // The built application on the simulated laptop puts its status item on the desktop: with a
 // StatusNotifierItem watcher on the session bus, the item registers and its label carries the
 // sim battery's charge.
+#include "KorvalenBinary.h"
 #include "support/PrivateBus.h"
 
 #include <QDBusReply>
 #include <QDBusVariant>
-#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -20,21 +20,10 @@ TEST(KorvalenBinaryStatusItem, SimPlatformRegistersItsItemWithTheWatcher) {
     ASSERT_TRUE(bus.startTemplate(KORVALEN_FIXTURES "/statusbar/status_notifier_watcher.py", watcherName));
 
     QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* var :
-         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-        const QString path = home.path() + "/" + var;
-        QDir().mkpath(path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        env.insert(var, path);
-    }
-    env.insert("HOME", home.path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcessEnvironment env = KorvalenBinary::environment(home.path());
     env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
     QProcess app;
-    app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::MergedChannels);
-    app.start(KORVALEN_BINARY_DIR "/korvalen", {"--platform=sim"});
+    KorvalenBinary::start(app, env);
     ASSERT_TRUE(app.waitForStarted(10000));
 
     QString item;

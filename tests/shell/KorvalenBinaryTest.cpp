@@ -1,4 +1,5 @@
-#include <QDir>
+#include "KorvalenBinary.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
@@ -9,25 +10,11 @@ namespace {
 // The built application, run as a user would, in a throw-away home and runtime folder.
 class KorvalenBinaryTest : public ::testing::TestWithParam<int> {
 protected:
-    void SetUp() override {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* var :
-             {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-            const QString path = home.path() + "/" + var;
-            QDir().mkpath(path);
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            env.insert(var, path);
-        }
-        env.insert("HOME", home.path());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        environment = env;
-    }
+    void SetUp() override { environment = KorvalenBinary::environment(home.path()); }
 
     std::unique_ptr<QProcess> start() {
         auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(environment);
-        process->setProcessChannelMode(QProcess::MergedChannels);
-        process->start(KORVALEN_BINARY_DIR "/korvalen", {"--platform=sim"});
+        KorvalenBinary::start(*process, environment);
         return process;
     }
 
