@@ -1,16 +1,9 @@
 // Start-up and shutdown of the sleep and wake observer, the power-saving mode and the battery
 // notifications, on the sim platform.
 
+#include "AppDelegateKit.h"
 #include "app/SleepWakeHooks.h"
-#include "app/ValueTransformerRegistry.h"
 #include "app/WTPowerManagement.h"
-#include "app/shell/AppDelegate.h"
-#include "foundation/MainQueue.h"
-#include "foundation/NotificationCenter.h"
-#include "foundation/UsageReporter.h"
-#include "foundation/UserDefaults.h"
-#include "platform/Platform.h"
-#include "platform/sim/SimPlatform.h"
 #include "platform/sim/SimSystemPower.h"
 #include "platform/sim/SimSystemSettingsService.h"
 #include "platform/sim/SimWiFiService.h"
@@ -22,24 +15,11 @@
 
 namespace {
 
-class AppDelegatePower : public ::testing::Test {
+class AppDelegatePower : public ::testing::Test, protected AppDelegateKit {
 protected:
-    AppDelegatePower()
-        : platform(SimPlatform::create()) {}
-
     std::unique_ptr<AppDelegate> launch() {
         defaults.set("isNotQuitApplication", true); // no window needed here
-        auto delegate = std::make_unique<AppDelegate>(AppDelegate::Environment{*platform,
-                                                                               defaults,
-                                                                               center,
-                                                                               MainQueue::shared(),
-                                                                               reporter,
-                                                                               transformers,
-                                                                               QString(),
-                                                                               {},
-                                                                               {},
-                                                                               [] {},
-                                                                               QString()});
+        auto delegate = std::make_unique<AppDelegate>(environment(QString()));
         delegate->applicationDidFinishLaunching();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -47,12 +27,6 @@ protected:
     }
     SimSystemPower& power() { return static_cast<SimSystemPower&>(*platform->systemPower); }
     SimWiFiService& wifi() { return static_cast<SimWiFiService&>(*platform->wifi); }
-
-    std::unique_ptr<Platform> platform;
-    UserDefaults defaults{QString()};
-    NotificationCenter center;
-    UsageReporter reporter;
-    ValueTransformerRegistry transformers;
 };
 
 TEST_F(AppDelegatePower, SleepIsObservedFromStartUpAndAllowed) {

@@ -1,21 +1,15 @@
 // Start-up with every service that has landed: the battery reader feeds the status item and the
 // history store, and shutdown writes the running interval before the process ends.
+#include "AppDelegateKit.h"
 #include "app/BatteryService.h"
 #include "app/PreferencesManager.h"
-#include "app/ValueTransformerRegistry.h"
-#include "app/shell/AppDelegate.h"
-#include "foundation/MainQueue.h"
-#include "foundation/ManualClock.h"
-#include "foundation/NotificationCenter.h"
 #include "foundation/QueueManager.h"
-#include "foundation/UsageReporter.h"
-#include "foundation/UserDefaults.h"
 #include "history/HistoryManager.h"
-#include "platform/sim/SimPlatform.h"
 #include "platform/sim/SimPowerSourceService.h"
 #include "platform/sim/SimStatusBarService.h"
 #include "platform/sim/SimStatusItem.h"
 #include "statusbar/StatusBarManager.h"
+#include "support/SharedManualClock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -35,28 +29,12 @@ bool spinUntil(Predicate done) {
     return done();
 }
 
-struct ServicesLaunch {
+struct ServicesLaunch : AppDelegateLaunch {
     explicit ServicesLaunch(const QString& dataFolder)
-        : delegate(AppDelegate::Environment{*platform,
-                                            defaults,
-                                            center,
-                                            MainQueue::shared(),
-                                            reporter,
-                                            transformers,
-                                            KORVALEN_SOURCE_DIR "/resources/DefaultSettings.plist",
-                                            {},
-                                            {},
-                                            [] {},
-                                            dataFolder}) {
+        : AppDelegateLaunch({}, shippedDefaults, dataFolder) {
         defaults.set("isNotQuitApplication", true);
         defaults.set("isNotFirstRun", true);
     }
-    std::unique_ptr<Platform> platform = SimPlatform::create();
-    UserDefaults defaults;
-    NotificationCenter center;
-    UsageReporter reporter;
-    ValueTransformerRegistry transformers;
-    AppDelegate delegate;
 };
 
 qint64 count(const QString& db, const char* table) {
@@ -65,11 +43,7 @@ qint64 count(const QString& db, const char* table) {
 }
 
 TEST(AppDelegateServices, BatteryFeedsTheStatusItemAndTheHistoryStore) {
-    ManualClock clock;
-    Clock::setShared(&clock);
-    struct Restore {
-        ~Restore() { Clock::setShared(nullptr); }
-    } restore;
+    SharedManualClock clock;
     QTemporaryDir data;
     auto launch = std::make_unique<ServicesLaunch>(data.path());
     launch->delegate.applicationDidFinishLaunching();

@@ -1,16 +1,10 @@
 // The whole application on the simulated laptop, with the desktop's status area (our own
 // StatusNotifierItem on a private bus with a watcher): the item's label follows the battery.
-#include "app/ValueTransformerRegistry.h"
-#include "app/shell/AppDelegate.h"
-#include "foundation/MainQueue.h"
-#include "foundation/ManualClock.h"
-#include "foundation/NotificationCenter.h"
-#include "foundation/UsageReporter.h"
-#include "foundation/UserDefaults.h"
+#include "AppDelegateKit.h"
 #include "platform/linux/LinuxStatusBarService.h"
-#include "platform/sim/SimPlatform.h"
 #include "platform/sim/SimPowerSourceService.h"
 #include "support/PrivateBus.h"
+#include "support/SharedManualClock.h"
 
 #include <QDBusPendingCall>
 #include <QDBusVariant>
@@ -25,33 +19,15 @@ TEST(AppDelegateStatusItem, DesktopItemFollowsTheSimBattery) {
     PrivateBus bus;
     ASSERT_TRUE(bus.isRunning());
     ASSERT_TRUE(bus.startTemplate(KORVALEN_FIXTURES "/statusbar/status_notifier_watcher.py", watcherName));
-    ManualClock clock;
-    Clock::setShared(&clock);
-    struct Restore {
-        ~Restore() { Clock::setShared(nullptr); }
-    } restore;
+    SharedManualClock clock;
 
     QTemporaryDir data;
-    std::unique_ptr<Platform> platform = SimPlatform::create();
-    platform->statusBar = std::make_unique<LinuxStatusBarService>(bus.address());
-    UserDefaults defaults;
-    defaults.set("isNotQuitApplication", true);
-    defaults.set("isNotFirstRun", true);
-    NotificationCenter center;
-    UsageReporter reporter;
-    ValueTransformerRegistry transformers;
-    auto delegate = std::make_unique<AppDelegate>(AppDelegate::Environment{*platform,
-                                                                           defaults,
-                                                                           center,
-                                                                           MainQueue::shared(),
-                                                                           reporter,
-                                                                           transformers,
-                                                                           KORVALEN_SOURCE_DIR
-                                                                           "/resources/DefaultSettings.plist",
-                                                                           {},
-                                                                           {},
-                                                                           [] {},
-                                                                           data.path()});
+    AppDelegateKit kit;
+    kit.platform->statusBar = std::make_unique<LinuxStatusBarService>(bus.address());
+    kit.defaults.set("isNotQuitApplication", true);
+    kit.defaults.set("isNotFirstRun", true);
+    auto delegate =
+        std::make_unique<AppDelegate>(kit.environment(AppDelegateKit::shippedDefaults, data.path()));
     delegate->applicationDidFinishLaunching();
 
     QString item;
@@ -76,7 +52,7 @@ TEST(AppDelegateStatusItem, DesktopItemFollowsTheSimBattery) {
     };
     EXPECT_TRUE(PrivateBus::waitFor([&] { return label() == "80% "; })) << label().toStdString();
 
-    auto& power = static_cast<SimPowerSourceService&>(*platform->powerSources);
+    auto& power = static_cast<SimPowerSourceService&>(*kit.platform->powerSources);
     power.setLaptop(42, false, false);
     EXPECT_TRUE(PrivateBus::waitFor([&] { return label() == "42% "; })) << label().toStdString();
 

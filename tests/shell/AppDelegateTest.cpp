@@ -1,15 +1,12 @@
 #include "app/shell/AppDelegate.h"
 
+#include "AppDelegateKit.h"
 #include "app/PreferencesManager.h"
-#include "app/ValueTransformerRegistry.h"
-#include "foundation/MainQueue.h"
-#include "foundation/NotificationCenter.h"
 #include "foundation/UsageReporter.h"
 #include "foundation/UserDefaults.h"
 #include "platform/ApplicationService.h"
 #include "platform/LoginItemService.h"
 #include "platform/sim/SimApplicationService.h"
-#include "platform/sim/SimPlatform.h"
 #include "platform/sim/SimSystemSettingsService.h"
 
 #include <QCoreApplication>
@@ -24,35 +21,13 @@ namespace {
 
 using Policy = ApplicationService::ActivationPolicy;
 
-const QString shippedDefaults = KORVALEN_SOURCE_DIR "/resources/DefaultSettings.plist";
-
 // One launch of the application over a settings file that survives between launches.
-struct Launch {
-    explicit Launch(const QString& settingsFile, QString defaultsPath = shippedDefaults)
-        : defaults(settingsFile)
-        , delegate(AppDelegate::Environment{*platform,
-                                            defaults,
-                                            center,
-                                            MainQueue::shared(),
-                                            reporter,
-                                            transformers,
-                                            std::move(defaultsPath),
-                                            {},
-                                            {},
-                                            [this] { ++terminations; },
-                                            QString()}) {}
+struct Launch : AppDelegateLaunch {
+    using AppDelegateLaunch::AppDelegateLaunch;
 
     SimApplicationService& application() {
         return static_cast<SimApplicationService&>(*platform->application);
     }
-
-    std::unique_ptr<Platform> platform = SimPlatform::create();
-    UserDefaults defaults;
-    NotificationCenter center;
-    UsageReporter reporter;
-    ValueTransformerRegistry transformers;
-    int terminations = 0;
-    AppDelegate delegate;
 };
 
 class AppDelegateTest : public ::testing::Test {

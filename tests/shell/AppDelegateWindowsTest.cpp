@@ -1,12 +1,7 @@
 // The application's windows and menu commands as start-up wires them.
 
-#include "app/ValueTransformerRegistry.h"
-#include "app/shell/AppDelegate.h"
-#include "foundation/MainQueue.h"
-#include "foundation/NotificationCenter.h"
-#include "foundation/UsageReporter.h"
+#include "AppDelegateKit.h"
 #include "foundation/UserDefaults.h"
-#include "platform/sim/SimPlatform.h"
 #include "platform/sim/SimWorkspace.h"
 #include "statusbar/StatusBarManager.h"
 #include "statusbar/StatusBarVC.h"
@@ -23,28 +18,7 @@
 
 namespace {
 
-struct Launch {
-    explicit Launch(const QString& settingsFile)
-        : defaults(settingsFile)
-        , delegate(AppDelegate::Environment{*platform,
-                                            defaults,
-                                            center,
-                                            MainQueue::shared(),
-                                            reporter,
-                                            transformers,
-                                            KORVALEN_SOURCE_DIR "/resources/DefaultSettings.plist",
-                                            {},
-                                            {},
-                                            [] {},
-                                            QString()}) {}
-
-    std::unique_ptr<Platform> platform = SimPlatform::create();
-    UserDefaults defaults;
-    NotificationCenter center;
-    UsageReporter reporter;
-    ValueTransformerRegistry transformers;
-    AppDelegate delegate;
-};
+using Launch = AppDelegateLaunch;
 
 class AppDelegateWindowsTest : public ::testing::Test {
 protected:

@@ -1,12 +1,6 @@
 #include "app/shell/SingleInstanceGuard.h"
 
-#include "app/ValueTransformerRegistry.h"
-#include "app/shell/AppDelegate.h"
-#include "foundation/MainQueue.h"
-#include "foundation/NotificationCenter.h"
-#include "foundation/UsageReporter.h"
-#include "foundation/UserDefaults.h"
-#include "platform/sim/SimPlatform.h"
+#include "AppDelegateKit.h"
 
 #include <QFile>
 #include <QLocalSocket>
@@ -25,24 +19,10 @@ protected:
 };
 
 TEST_F(SingleInstanceGuardTest, ASecondLaunchHandsTheReopenToTheRunningInstance) {
-    auto platform = SimPlatform::create();
-    UserDefaults defaults("");
-    defaults.set("isNotFirstRun", true);
-    defaults.set("isNotQuitApplication", true);
-    NotificationCenter center;
-    UsageReporter reporter;
-    ValueTransformerRegistry transformers;
-    AppDelegate delegate(AppDelegate::Environment{*platform,
-                                                  defaults,
-                                                  center,
-                                                  MainQueue::shared(),
-                                                  reporter,
-                                                  transformers,
-                                                  KORVALEN_SOURCE_DIR "/resources/DefaultSettings.plist",
-                                                  {},
-                                                  {},
-                                                  [] {},
-                                                  QString()});
+    AppDelegateKit kit;
+    kit.defaults.set("isNotFirstRun", true);
+    kit.defaults.set("isNotQuitApplication", true);
+    AppDelegate delegate(kit.environment());
     delegate.setup();
     ASSERT_EQ(delegate.mainWindow(), nullptr);
 
