@@ -33,8 +33,32 @@ protected:
         h.settle();
     }
     bool flag(const char* key) { return h.defaults.boolForKey(key); }
+    // A manager started on external power, then unplugged while a job that waits for `release`
+    // holds the database queue: the job is queued as the update is posted, before the manager
+    // sees it, so the switch-off waits behind it. The caller removes the fixture's observer.
+    std::unique_ptr<SavePowerManager> unplugWithQueueHeld(std::latch& release) {
+        h.center.addObserver(this, BatteryService::didUpdateNotification,
+                             [this, &release](const Notification&) {
+                                 if (std::exchange(holdQueue, false))
+                                     h.queues.databaseAsync([&release] { release.wait(); });
+                             });
+        auto manager = makeManager();
+        plug(true);
+        holdQueue = true;
+        h.read(BatteryState{.external = false});
+        return manager;
+    }
+    // At quit on battery with both radios switched off: both come back on and their flags clear.
+    void expectBothRadiosRestoredAtQuit(SavePowerManager& manager) {
+        EXPECT_TRUE(manager.restoreSavedStates());
+        EXPECT_TRUE(h.wifi.isPoweredOn());
+        EXPECT_TRUE(h.bluetooth.isPoweredOn());
+        EXPECT_FALSE(flag("isAppDisableWiFi"));
+        EXPECT_FALSE(flag("isAppDisableBluetooth"));
+    }
 
     PowerSavingHarness h;
+    bool holdQueue = false;
 };
 
 enum class Radio { wifi, bluetooth };
@@ -375,16 +399,7 @@ TEST_F(SavePowerTest, APowerFlapWithinASecondKeepsTheClaim) {
 TEST_F(SavePowerTest, ARestoreAskedBeforeTheSwitchOffHasRunStillSwitchesBack) {
     h.setSetting("isTurnWiFiOff", true);
     std::latch release(1);
-    bool holdQueue = false;
-    // Seen before the manager sees the update: the switch-off waits in the queue.
-    h.center.addObserver(this, BatteryService::didUpdateNotification, [&](const Notification&) {
-        if (std::exchange(holdQueue, false))
-            h.queues.databaseAsync([&] { release.wait(); });
-    });
-    auto manager = makeManager();
-    plug(true);
-    holdQueue = true;
-    h.read(BatteryState{.external = false});
+    auto manager = unplugWithQueueHeld(release);
     h.setSetting("isTurnWiFiOff", false);
     release.count_down();
     h.settle();
@@ -427,11 +442,7 @@ TEST_F(SavePowerTest, QuittingOnBatteryRestoresBeforeReturningWithoutTheMainQueu
     ASSERT_FALSE(h.bluetooth.isPoweredOn());
 
     // No event processing and no clock advance from here: the main queue is blocked at quit.
-    EXPECT_TRUE(manager->restoreSavedStates());
-    EXPECT_TRUE(h.wifi.isPoweredOn());
-    EXPECT_TRUE(h.bluetooth.isPoweredOn());
-    EXPECT_FALSE(flag("isAppDisableWiFi"));
-    EXPECT_FALSE(flag("isAppDisableBluetooth"));
+    expectBothRadiosRestoredAtQuit(*manager);
 }
 
 TEST_F(SavePowerTest, QuittingRightAfterASwitchOffStillRestoresIt) {
@@ -445,26 +456,13 @@ TEST_F(SavePowerTest, QuittingRightAfterASwitchOffStillRestoresIt) {
     ASSERT_FALSE(h.wifi.isPoweredOn());
     ASSERT_FALSE(h.bluetooth.isPoweredOn());
 
-    EXPECT_TRUE(manager->restoreSavedStates());
-    EXPECT_TRUE(h.wifi.isPoweredOn());
-    EXPECT_TRUE(h.bluetooth.isPoweredOn());
-    EXPECT_FALSE(flag("isAppDisableWiFi"));
-    EXPECT_FALSE(flag("isAppDisableBluetooth"));
+    expectBothRadiosRestoredAtQuit(*manager);
 }
 
 TEST_F(SavePowerTest, QuittingBeforeASwitchOffHasRunStillRestoresIt) {
     h.setSetting("isTurnWiFiOff", true);
     std::latch release(1);
-    bool holdQueue = false;
-    // Seen before the manager sees the update: the queue is busy when the switch-off is queued.
-    h.center.addObserver(this, BatteryService::didUpdateNotification, [&](const Notification&) {
-        if (std::exchange(holdQueue, false))
-            h.queues.databaseAsync([&] { release.wait(); });
-    });
-    auto manager = makeManager();
-    plug(true);
-    holdQueue = true;
-    h.read(BatteryState{.external = false});
+    auto manager = unplugWithQueueHeld(release);
     EXPECT_FALSE(manager->restoreSavedStates(std::chrono::milliseconds(20)));
     release.count_down();
     h.queues.databaseSync([] {});
