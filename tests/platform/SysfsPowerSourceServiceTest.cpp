@@ -26,6 +26,21 @@ void expectSameMap(const QVariantMap& actual, const QVariantMap& expected, const
         EXPECT_TRUE(expected.contains(it.key())) << which << " has unexpected " << qPrintable(it.key());
 }
 
+// A battery folder of the test's own under a temporary sysfs root, for tests that change its files.
+struct TempBattery {
+    TempBattery() { QDir().mkpath(folder); }
+    QString root() const { return dir.path(); }
+    // Replaces the file's text.
+    void write(const char* name, const QByteArray& text) const {
+        QFile f(folder + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/sys/class/power_supply/BAT0";
+};
+
 struct SysfsCase {
     const char* name;
     const char* fixture;
@@ -220,36 +235,22 @@ TEST(SysfsPowerSource, MachineWithoutBattery) {
 }
 
 TEST(SysfsPowerSource, RemovedBatteryFailsTheRead) {
-    QTemporaryDir dir;
-    const QString bat = dir.path() + "/sys/class/power_supply/BAT0";
-    QDir().mkpath(bat);
-    const auto write = [&](const char* name, const QByteArray& text) {
-        QFile f(bat + "/" + name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    };
-    write("type", "Battery\n");
-    write("present", "0\n");
-    SysfsPowerSourceService service(dir.path());
+    TempBattery battery;
+    battery.write("type", "Battery\n");
+    battery.write("present", "0\n");
+    SysfsPowerSourceService service(battery.root());
     EXPECT_TRUE(service.hasBattery());
     EXPECT_FALSE(service.read());
 }
 
 TEST(SysfsPowerSource, TimesNeedARateAboveOneHundredthOfAWatt) {
-    QTemporaryDir dir;
-    const QString bat = dir.path() + "/sys/class/power_supply/BAT0";
-    QDir().mkpath(bat);
-    const auto write = [&](const char* name, const QByteArray& text) {
-        QFile f(bat + "/" + name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
-    };
-    write("type", "Battery\n");
-    write("status", "Discharging\n");
-    write("energy_now", "20000000\n");
-    write("energy_full", "40000000\n");
-    write("power_now", "10000\n"); // exactly 0.01 W
-    SysfsPowerSourceService service(dir.path());
+    TempBattery battery;
+    battery.write("type", "Battery\n");
+    battery.write("status", "Discharging\n");
+    battery.write("energy_now", "20000000\n");
+    battery.write("energy_full", "40000000\n");
+    battery.write("power_now", "10000\n"); // exactly 0.01 W
+    SysfsPowerSourceService service(battery.root());
     auto reading = service.read();
     ASSERT_TRUE(reading);
     EXPECT_FALSE(reading->description.contains("Time to Empty"));
@@ -257,7 +258,7 @@ TEST(SysfsPowerSource, TimesNeedARateAboveOneHundredthOfAWatt) {
     EXPECT_FALSE(reading->registry.contains("Voltage"));
     EXPECT_FALSE(reading->registry.contains("CurrentCapacity"));
 
-    write("power_now", "10001\n");
+    battery.write("power_now", "10001\n");
     reading = service.read();
     ASSERT_TRUE(reading);
     EXPECT_EQ(reading->description.value("Time to Empty"), 20000000LL * 60 / 10001);
@@ -265,16 +266,15 @@ TEST(SysfsPowerSource, TimesNeedARateAboveOneHundredthOfAWatt) {
 }
 
 TEST(SysfsPowerSource, PollStandsInForUdevOnACopiedTree) {
-    QTemporaryDir dir;
-    const QString bat = dir.path() + "/sys/class/power_supply/BAT0";
-    QDir().mkpath(bat);
+    TempBattery battery;
+    const QString& bat = battery.folder;
     for (const QString& name :
          QDir(fixtureRoot("charge-laptop-charging") + "/sys/class/power_supply/BAT0").entryList(QDir::Files))
         QFile::copy(fixtureRoot("charge-laptop-charging") + "/sys/class/power_supply/BAT0/" + name,
                     bat + "/" + name);
 
     ManualClock clock;
-    SysfsPowerSourceService service(dir.path(), &clock);
+    SysfsPowerSourceService service(battery.root(), &clock);
     QSignalSpy changes(&service, &PowerSourceService::powerSourcesChanged);
     service.startNotifications();
     EXPECT_EQ(service.activeChangeSource(), SysfsPowerSourceService::ChangeSource::Poll);
