@@ -331,26 +331,24 @@ void AppsManager::refreshExternalPower() {
 }
 
 void AppsManager::observeBatteryState() {
-    const bool wanted = m_pref.isQuitAllOpenApps() && m_pref.isQuitAllOpenAppsWhenOnBattery();
-    if (wanted && !m_isObservedBatteryState) {
-        m_center.addObserver(this, BatteryService::didUpdateNotification,
-                             [this](const Notification&) { updateBatteryState(); });
-        m_isObservedBatteryState = true;
-    } else if (!wanted && m_isObservedBatteryState) {
-        m_center.removeObserver(this, BatteryService::didUpdateNotification);
-        m_isObservedBatteryState = false;
-    }
+    setObserving(m_pref.isQuitAllOpenApps() && m_pref.isQuitAllOpenAppsWhenOnBattery(),
+                 m_isObservedBatteryState, BatteryService::didUpdateNotification,
+                 [this] { updateBatteryState(); });
 }
 
 void AppsManager::observeQuitAppsState() {
-    const bool wanted = m_pref.isQuitAllOpenApps() && m_pref.isQuitAllOpenAppsWhenAirplaneMode();
-    if (wanted && !m_isObservedFlightModeState) {
-        m_center.addObserver(this, FlightModeManager::didUpdateNotification,
-                             [this](const Notification&) { updateQuitAppsState(); });
-        m_isObservedFlightModeState = true;
-    } else if (!wanted && m_isObservedFlightModeState) {
-        m_center.removeObserver(this, FlightModeManager::didUpdateNotification);
-        m_isObservedFlightModeState = false;
+    setObserving(m_pref.isQuitAllOpenApps() && m_pref.isQuitAllOpenAppsWhenAirplaneMode(),
+                 m_isObservedFlightModeState, FlightModeManager::didUpdateNotification,
+                 [this] { updateQuitAppsState(); });
+}
+
+void AppsManager::setObserving(bool wanted, bool& observed, const char* name, std::function<void()> update) {
+    if (wanted && !observed) {
+        m_center.addObserver(this, name, [update = std::move(update)](const Notification&) { update(); });
+        observed = true;
+    } else if (!wanted && observed) {
+        m_center.removeObserver(this, name);
+        observed = false;
     }
 }
 

@@ -112,6 +112,10 @@ public:
     void removeAppForQuit(const AppForQuit& record);
 
 private:
+    // Adds the observer of `name` that runs `update`, or removes it, as `wanted` changes;
+    // `observed` keeps which.
+    void setObserving(bool wanted, bool& observed, const char* name, std::function<void()> update);
+
     struct Front {
         bool known = false;
         QString path;
