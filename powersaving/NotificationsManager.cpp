@@ -138,6 +138,18 @@ void NotificationsManager::post(const QString& text) {
     m_notifications.deliver(QString::fromLatin1(title), text);
 }
 
+void NotificationsManager::postTemperatureOnce(bool reached, bool& didShow, const char* key,
+                                               qint64 threshold) {
+    if (!reached) {
+        didShow = false;
+        return;
+    }
+    if (didShow)
+        return;
+    post(Localization::text(key) + " " + QString::number(threshold) + QStringLiteral(" ℃"));
+    didShow = true;
+}
+
 QString NotificationsManager::timeSuffix(const QString& key, const QString& time, bool usable) const {
     if (!usable)
         return {};
@@ -182,27 +194,13 @@ void NotificationsManager::batteryDidUpdate() {
     if (const std::optional<qint64> degrees = temperature ? wholeDegrees(*temperature) : std::nullopt) {
         if (m_pref.isShowBatteryTemperatureMoreThan()) {
             const qint64 threshold = m_pref.batteryTemperatureMoreThanValue();
-            if (*degrees >= threshold) {
-                if (!m_isBatteryTemperatureMoreThanDidShow) {
-                    post(Localization::text("Notification.BatteryTemperatureMoreThan") + " " +
-                         QString::number(threshold) + QStringLiteral(" ℃"));
-                    m_isBatteryTemperatureMoreThanDidShow = true;
-                }
-            } else {
-                m_isBatteryTemperatureMoreThanDidShow = false;
-            }
+            postTemperatureOnce(*degrees >= threshold, m_isBatteryTemperatureMoreThanDidShow,
+                                "Notification.BatteryTemperatureMoreThan", threshold);
         }
         if (m_pref.isShowBatteryTemperatureLessThan()) {
             const qint64 threshold = m_pref.batteryTemperatureLessThanValue();
-            if (*degrees <= threshold) {
-                if (!m_isBatteryTemperatureLessThanDidShow) {
-                    post(Localization::text("Notification.BatteryTemperatureLessThan") + " " +
-                         QString::number(threshold) + QStringLiteral(" ℃"));
-                    m_isBatteryTemperatureLessThanDidShow = true;
-                }
-            } else {
-                m_isBatteryTemperatureLessThanDidShow = false;
-            }
+            postTemperatureOnce(*degrees <= threshold, m_isBatteryTemperatureLessThanDidShow,
+                                "Notification.BatteryTemperatureLessThan", threshold);
         }
     }
 

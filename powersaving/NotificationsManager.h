@@ -48,6 +48,9 @@ private:
     void resetLevelFlags(std::optional<double> percent);
     void rebuildRemindList(std::optional<double> percent);
     void post(const QString& text);
+    // Posts the temperature alert of `key` when `reached` and not yet shown since it was last
+    // left; leaving the range arms it again.
+    void postTemperatureOnce(bool reached, bool& didShow, const char* key, qint64 threshold);
     QString timeSuffix(const QString& key, const QString& time, bool usable) const;
 
     PreferencesManager& m_pref;
