@@ -127,38 +127,37 @@ void FlightModeManager::setFlightMode(bool on) {
 }
 
 void FlightModeManager::toggleBluetooth(Completion completion) {
-    if (m_isBluetoothStateChanging)
-        return;
-    // A manual toggle ends every claim of the program to switch Bluetooth back.
-    m_defaults.set(isAppDisableBluetoothKey, false);
-    m_defaults.synchronize();
-    m_isFlightModeDisableBluetooth = false;
-    m_isBluetoothStateChanging = true;
-    const bool wanted = !isBluetoothPoweredOn();
-    m_queues.databaseAsync([this, wanted, completion = std::move(completion)]() mutable {
-        setBluetoothPower(wanted, Completion([this, completion = std::move(completion)](bool changed) {
-                              m_isBluetoothStateChanging = false;
-                              if (completion)
-                                  completion(changed);
-                          }));
-    });
+    toggleRadio(m_isBluetoothStateChanging, isAppDisableBluetoothKey, m_isFlightModeDisableBluetooth,
+                &FlightModeManager::isBluetoothPoweredOn, &FlightModeManager::setBluetoothPower,
+                std::move(completion));
 }
 
 void FlightModeManager::toggleWiFi(Completion completion) {
-    if (m_isWifiStateChanging)
+    toggleRadio(m_isWifiStateChanging, isAppDisableWiFiKey, m_isFlightModeDisableWifi,
+                &FlightModeManager::isWiFiPoweredOn, &FlightModeManager::setWiFiPower, std::move(completion));
+}
+
+void FlightModeManager::toggleRadio(bool& stateChanging, const QString& disableKey, bool& flightModeDisable,
+                                    bool (FlightModeManager::*isPoweredOn)(),
+                                    void (FlightModeManager::*setPower)(bool, Completion),
+                                    Completion completion) {
+    if (stateChanging)
         return;
-    m_defaults.set(isAppDisableWiFiKey, false);
+    // A manual toggle ends every claim of the program to switch the radio back.
+    m_defaults.set(disableKey, false);
     m_defaults.synchronize();
-    m_isFlightModeDisableWifi = false;
-    m_isWifiStateChanging = true;
-    const bool wanted = !isWiFiPoweredOn();
-    m_queues.databaseAsync([this, wanted, completion = std::move(completion)]() mutable {
-        setWiFiPower(wanted, Completion([this, completion = std::move(completion)](bool changed) {
-                         m_isWifiStateChanging = false;
-                         if (completion)
-                             completion(changed);
-                     }));
-    });
+    flightModeDisable = false;
+    stateChanging = true;
+    const bool wanted = !(this->*isPoweredOn)();
+    m_queues.databaseAsync(
+        [this, &stateChanging, setPower, wanted, completion = std::move(completion)]() mutable {
+            (this->*setPower)(wanted,
+                              Completion([&stateChanging, completion = std::move(completion)](bool changed) {
+                                  stateChanging = false;
+                                  if (completion)
+                                      completion(changed);
+                              }));
+        });
 }
 
 void FlightModeManager::finishStateChange(std::function<void()> completion) {

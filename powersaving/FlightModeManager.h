@@ -68,6 +68,10 @@ public:
 
 private:
     void complete(SwitchResult result, ResultCompletion completion);
+    // A manual switch of one radio to the other state, unless its last one is still running.
+    void toggleRadio(bool& stateChanging, const QString& disableKey, bool& flightModeDisable,
+                     bool (FlightModeManager::*isPoweredOn)(),
+                     void (FlightModeManager::*setPower)(bool, Completion), Completion completion);
 
     WiFiService& m_wifi;
     BluetoothService& m_bluetooth;
