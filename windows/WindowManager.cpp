@@ -131,6 +131,14 @@ void WindowManager::sendShowWindowEvent(const QString& window) {
         m_usage.trackEvent(QString::fromLatin1(showWindowEvent), {{QStringLiteral("Window"), window}});
 }
 
+WindowController* WindowManager::showingController(std::unique_ptr<WindowController>& controller,
+                                                   const QString& storyboard) {
+    sendShowWindowEvent(storyboard);
+    if (!controller)
+        controller = instantiate(storyboard);
+    return controller.get();
+}
+
 void WindowManager::activate() {
     if (m_activate)
         m_activate();
@@ -146,20 +154,14 @@ void WindowManager::showMainWindow() {
 }
 
 void WindowManager::showPreferences() {
-    sendShowWindowEvent(QStringLiteral("Preferences"));
-    if (!m_preferencesWindowController)
-        m_preferencesWindowController = instantiate(QStringLiteral("Preferences"));
-    if (!m_preferencesWindowController)
+    if (!showingController(m_preferencesWindowController, QStringLiteral("Preferences")))
         return;
     activate();
     m_preferencesWindowController->showWindow();
 }
 
 void WindowManager::showPermissionAlert() {
-    sendShowWindowEvent(QStringLiteral("PermissionAlert"));
-    if (!m_permissionWindowController)
-        m_permissionWindowController = instantiate(QStringLiteral("PermissionAlert"));
-    if (!m_permissionWindowController)
+    if (!showingController(m_permissionWindowController, QStringLiteral("PermissionAlert")))
         return;
     QWidget* window = m_permissionWindowController->window();
     if (!window)
@@ -176,18 +178,12 @@ void WindowManager::showPermissionAlert() {
 }
 
 void WindowManager::showWidget() {
-    sendShowWindowEvent(QStringLiteral("Widget"));
-    if (!m_widgetWindowController)
-        m_widgetWindowController = instantiate(QStringLiteral("Widget"));
-    if (m_widgetWindowController)
+    if (showingController(m_widgetWindowController, QStringLiteral("Widget")))
         m_widgetWindowController->showWindow();
 }
 
 void WindowManager::showAppHelper() {
-    sendShowWindowEvent(QStringLiteral("AppHelper"));
-    if (!m_appHelperWindowController)
-        m_appHelperWindowController = instantiate(QStringLiteral("AppHelper"));
-    if (m_appHelperWindowController)
+    if (showingController(m_appHelperWindowController, QStringLiteral("AppHelper")))
         m_appHelperWindowController->showWindow();
 }
 

@@ -103,6 +103,10 @@ private:
     std::unique_ptr<WindowController> makeMainWindowController();
     std::unique_ptr<WindowController> instantiate(const QString& storyboard);
     void sendShowWindowEvent(const QString& window);
+    // Reports the window as shown, then gives its controller, made from the storyboard of the
+    // same name on first use; nullptr when there is no such storyboard.
+    WindowController* showingController(std::unique_ptr<WindowController>& controller,
+                                        const QString& storyboard);
     void activate();
     QAction* makePageItem(const char* objectName, const char* title, int tag);
     static void release(std::unique_ptr<WindowController>& controller);
