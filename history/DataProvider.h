@@ -135,6 +135,7 @@ protected:
     }
 
 private:
+    SQLite::Database* database() const;
     std::optional<std::vector<ChartPoint>> grouped(const std::optional<QDateTime>& date,
                                                    BucketKind kind) const;
 
