@@ -221,8 +221,8 @@ HistoryQuery DataProvider::batteryStatusQuery(const DatePeriod& period, BucketKi
         {period.start, period.end}};
 }
 
-std::optional<std::vector<ChartPoint>> DataProvider::grouped(const std::optional<QDateTime>& date,
-                                                             BucketKind kind) const {
+std::optional<DataProvider::GroupedKeys>
+DataProvider::groupedKeys(BucketKind kind, const std::optional<QDateTime>& date) const {
     const std::optional<DatePeriod> period = periodOf(kind, date);
     if (!period)
         return std::nullopt;
@@ -231,11 +231,27 @@ std::optional<std::vector<ChartPoint>> DataProvider::grouped(const std::optional
     const std::optional<qint64> last = component(clamped.end, kind);
     if (!first || !last || *first > *last)
         return std::nullopt;
-    const auto rows = fetchBatteryStatus(batteryStatusQuery(*period, kind, figures()), figures());
-    std::vector<qint64> keys;
+    GroupedKeys grouped{*period, {}};
     for (qint64 key = *first; key <= *last; ++key)
-        keys.push_back(key);
-    return chartEntries(keys, rows, componentMatch(kind));
+        grouped.keys.push_back(key);
+    return grouped;
+}
+
+std::optional<std::vector<qint64>> DataProvider::rangeKeys(const std::optional<QDateTime>& start,
+                                                           const std::optional<QDateTime>& end) const {
+    if (!start || !end || !start->isValid() || !end->isValid())
+        return std::nullopt;
+    const DatePeriod clamped = clampToHistory(DatePeriod{*start, *end});
+    return rangeDayOffsets(clamped.start, clamped.end, *start);
+}
+
+std::optional<std::vector<ChartPoint>> DataProvider::grouped(const std::optional<QDateTime>& date,
+                                                             BucketKind kind) const {
+    const std::optional<GroupedKeys> buckets = groupedKeys(kind, date);
+    if (!buckets)
+        return std::nullopt;
+    const auto rows = fetchBatteryStatus(batteryStatusQuery(buckets->period, kind, figures()), figures());
+    return chartEntries(buckets->keys, rows, componentMatch(kind));
 }
 
 std::optional<std::vector<ChartPoint>>
@@ -256,13 +272,12 @@ DataProvider::groupedByHour(const std::optional<QDateTime>& date) const {
 std::optional<std::vector<ChartPoint>>
 DataProvider::seriesInRange(const std::optional<QDateTime>& start,
                             const std::optional<QDateTime>& end) const {
-    if (!start || !end || !start->isValid() || !end->isValid())
+    const std::optional<std::vector<qint64>> offsets = rangeKeys(start, end);
+    if (!offsets)
         return std::nullopt;
-    const DatePeriod clamped = clampToHistory(DatePeriod{*start, *end});
-    const std::vector<qint64> offsets = rangeDayOffsets(clamped.start, clamped.end, *start);
     const auto rows = fetchBatteryStatus(
         batteryStatusQuery(DatePeriod{*start, *end}, BucketKind::rangeDay, figures()), figures());
-    return chartEntries(offsets, rows, rangeDayMatch(*start));
+    return chartEntries(*offsets, rows, rangeDayMatch(*start));
 }
 
 std::vector<qint64> DataProvider::rangeDayOffsets(const QDateTime& clampedStart, const QDateTime& clampedEnd,
