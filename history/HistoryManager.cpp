@@ -47,6 +47,17 @@ struct Table {
     const char* indexed = nullptr;
 };
 
+// A history table's own columns around its date: the REAL date and the date's calendar fields
+// in the clock's zone, which every history table keeps in this order.
+std::vector<Column> withDate(std::initializer_list<Column> before, std::initializer_list<Column> after = {}) {
+    std::vector<Column> columns(before);
+    columns.push_back({"dateTime", "REAL"});
+    for (const char* field : {"year", "month", "day", "hour", "minute"})
+        columns.push_back({field, "INTEGER"});
+    columns.insert(columns.end(), after);
+    return columns;
+}
+
 // Dates are REAL seconds since 1970, so that they compare in time order in SQL; booleans are
 // INTEGER 0 or 1.
 const std::vector<Table>& schema() {
@@ -56,39 +67,16 @@ const std::vector<Table>& schema() {
          {{"averageTime", "INTEGER"}, {"recordTimestamp", "REAL"}},
          "recordTimestamp"},
         {"BatteryStatus",
-         {{"batteryLevelPercent", "REAL"},
-          {"capacity", "INTEGER"},
-          {"maxCapacity", "INTEGER"},
-          {"chargeCycles", "INTEGER"},
-          {"dateTime", "REAL"},
-          {"year", "INTEGER"},
-          {"month", "INTEGER"},
-          {"day", "INTEGER"},
-          {"hour", "INTEGER"},
-          {"minute", "INTEGER"},
-          {"stateOptions", "INTEGER"}},
+         withDate({{"batteryLevelPercent", "REAL"},
+                   {"capacity", "INTEGER"},
+                   {"maxCapacity", "INTEGER"},
+                   {"chargeCycles", "INTEGER"}},
+                  {{"stateOptions", "INTEGER"}}),
          "dateTime"},
-        {"PowerHistory",
-         {{"secondCount", "INTEGER"},
-          {"dateTime", "REAL"},
-          {"year", "INTEGER"},
-          {"month", "INTEGER"},
-          {"day", "INTEGER"},
-          {"hour", "INTEGER"},
-          {"minute", "INTEGER"},
-          {"stateOptions", "INTEGER"}},
-         "dateTime"},
+        {"PowerHistory", withDate({{"secondCount", "INTEGER"}}, {{"stateOptions", "INTEGER"}}), "dateTime"},
         {"EnergyHistory",
-         {{"processName", "TEXT"},
-          {"cpuPercent", "REAL"},
-          {"power", "REAL"},
-          {"path", "TEXT", true},
-          {"dateTime", "REAL"},
-          {"year", "INTEGER"},
-          {"month", "INTEGER"},
-          {"day", "INTEGER"},
-          {"hour", "INTEGER"},
-          {"minute", "INTEGER"}},
+         withDate(
+             {{"processName", "TEXT"}, {"cpuPercent", "REAL"}, {"power", "REAL"}, {"path", "TEXT", true}}),
          "dateTime"},
         {"QuitApps",
          {{"appName", "TEXT"},
