@@ -123,6 +123,18 @@ double toSeconds(const QDateTime& moment) {
     return static_cast<double>(moment.toMSecsSinceEpoch()) / 1000.0;
 }
 
+// Binds a row's date and its calendar fields to the parameters from `first` on, in the order of
+// withDate.
+template <typename Calendar>
+void bindDate(SQLite::Statement& insert, int first, const QDateTime& date, const Calendar& c) {
+    insert.bind(first, toSeconds(date));
+    insert.bind(first + 1, static_cast<int64_t>(c.year));
+    insert.bind(first + 2, static_cast<int64_t>(c.month));
+    insert.bind(first + 3, static_cast<int64_t>(c.day));
+    insert.bind(first + 4, static_cast<int64_t>(c.hour));
+    insert.bind(first + 5, static_cast<int64_t>(c.minute));
+}
+
 qint64 floorDiv(qint64 a, qint64 b) {
     const qint64 q = a / b;
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
@@ -468,12 +480,7 @@ void HistoryManager::logBatteryStatus(const QDateTime& time, StateOptions state)
             insert.bind(2, static_cast<int64_t>(capacity));
             insert.bind(3, static_cast<int64_t>(maxCapacity));
             insert.bind(4, static_cast<int64_t>(cycles));
-            insert.bind(5, toSeconds(time));
-            insert.bind(6, static_cast<int64_t>(c->year));
-            insert.bind(7, static_cast<int64_t>(c->month));
-            insert.bind(8, static_cast<int64_t>(c->day));
-            insert.bind(9, static_cast<int64_t>(c->hour));
-            insert.bind(10, static_cast<int64_t>(c->minute));
+            bindDate(insert, 5, time, *c);
             insert.bind(11, static_cast<int64_t>(state.rawValue()));
             insert.exec();
         } catch (const std::exception&) {
@@ -509,12 +516,7 @@ void HistoryManager::writePowerInterval(const PowerStopwatchValue& value, const 
         for (const PowerHistory& row : rows) {
             insert.reset();
             insert.bind(1, static_cast<int64_t>(row.secondCount));
-            insert.bind(2, toSeconds(row.dateTime));
-            insert.bind(3, static_cast<int64_t>(row.year));
-            insert.bind(4, static_cast<int64_t>(row.month));
-            insert.bind(5, static_cast<int64_t>(row.day));
-            insert.bind(6, static_cast<int64_t>(row.hour));
-            insert.bind(7, static_cast<int64_t>(row.minute));
+            bindDate(insert, 2, row.dateTime, row);
             insert.bind(8, static_cast<int64_t>(row.stateOptions.rawValue()));
             insert.exec();
         }
@@ -651,12 +653,7 @@ void HistoryManager::writeEnergyRows(const QDateTime& time, const QTimeZone& zon
                 insert.bind(4, item.application->bundleURL().toLocalFile().toStdString());
             else
                 insert.bind(4);
-            insert.bind(5, toSeconds(time));
-            insert.bind(6, static_cast<int64_t>(c->year));
-            insert.bind(7, static_cast<int64_t>(c->month));
-            insert.bind(8, static_cast<int64_t>(c->day));
-            insert.bind(9, static_cast<int64_t>(c->hour));
-            insert.bind(10, static_cast<int64_t>(c->minute));
+            bindDate(insert, 5, time, *c);
             insert.exec();
         }
         transaction.commit();
