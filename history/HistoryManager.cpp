@@ -684,29 +684,22 @@ QString columnText(SQLite::Statement& statement, int index) {
     return QString::fromStdString(statement.getColumn(index).getString());
 }
 
-} // namespace
-
-bool HistoryManager::saveQuitApps(const QList<QuitAppRecord>& apps) {
-    if (!m_db || !m_quitAppsLoaded) {
+// Writes a stored list over the old one in one transaction: refused without a store or before
+// the list was loaded, and false when a statement fails.
+template <typename Record, typename Bind>
+bool replaceList(SQLite::Database* db, bool loaded, const char* deleteAll, const char* insertOne,
+                 const QList<Record>& records, Bind bind) {
+    if (!db || !loaded) {
         printLine("error");
         return false;
     }
     try {
-        SQLite::Transaction transaction(*m_db);
-        m_db->exec("DELETE FROM \"QuitApps\"");
-        SQLite::Statement insert(*m_db,
-                                 "INSERT INTO \"QuitApps\" (\"appName\", \"appUrl\", \"bundleIdentifier\", "
-                                 "\"quitMinutes\", \"powerStateForAction\", \"isRelaunch\", \"appAction\") "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?)");
-        for (const QuitAppRecord& app : apps) {
+        SQLite::Transaction transaction(*db);
+        db->exec(deleteAll);
+        SQLite::Statement insert(*db, insertOne);
+        for (const Record& record : records) {
             insert.reset();
-            insert.bind(1, app.appName.toStdString());
-            insert.bind(2, absoluteString(app.appUrl));
-            insert.bind(3, app.appBundleIdentifier.toStdString());
-            insert.bind(4, static_cast<int64_t>(app.appQuitMinutes));
-            insert.bind(5, app.appPowerStateForAction);
-            insert.bind(6, app.appIsRelaunch ? 1 : 0);
-            insert.bind(7, app.appAction);
+            bind(insert, record);
             insert.exec();
         }
         transaction.commit();
@@ -717,30 +710,33 @@ bool HistoryManager::saveQuitApps(const QList<QuitAppRecord>& apps) {
     }
 }
 
+} // namespace
+
+bool HistoryManager::saveQuitApps(const QList<QuitAppRecord>& apps) {
+    return replaceList(m_db.get(), m_quitAppsLoaded, "DELETE FROM \"QuitApps\"",
+                       "INSERT INTO \"QuitApps\" (\"appName\", \"appUrl\", \"bundleIdentifier\", "
+                       "\"quitMinutes\", \"powerStateForAction\", \"isRelaunch\", \"appAction\") "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                       apps, [](SQLite::Statement& insert, const QuitAppRecord& app) {
+                           insert.bind(1, app.appName.toStdString());
+                           insert.bind(2, absoluteString(app.appUrl));
+                           insert.bind(3, app.appBundleIdentifier.toStdString());
+                           insert.bind(4, static_cast<int64_t>(app.appQuitMinutes));
+                           insert.bind(5, app.appPowerStateForAction);
+                           insert.bind(6, app.appIsRelaunch ? 1 : 0);
+                           insert.bind(7, app.appAction);
+                       });
+}
+
 bool HistoryManager::saveExcludedApps(const QList<ExcludedAppRecord>& apps) {
-    if (!m_db || !m_excludedAppsLoaded) {
-        printLine("error");
-        return false;
-    }
-    try {
-        SQLite::Transaction transaction(*m_db);
-        m_db->exec("DELETE FROM \"ExcludedApps\"");
-        SQLite::Statement insert(
-            *m_db,
-            "INSERT INTO \"ExcludedApps\" (\"appName\", \"appUrl\", \"bundleIdentifier\") VALUES (?, ?, ?)");
-        for (const ExcludedAppRecord& app : apps) {
-            insert.reset();
+    return replaceList(
+        m_db.get(), m_excludedAppsLoaded, "DELETE FROM \"ExcludedApps\"",
+        "INSERT INTO \"ExcludedApps\" (\"appName\", \"appUrl\", \"bundleIdentifier\") VALUES (?, ?, ?)", apps,
+        [](SQLite::Statement& insert, const ExcludedAppRecord& app) {
             insert.bind(1, app.appName.toStdString());
             insert.bind(2, absoluteString(app.appUrl));
             insert.bind(3, app.appBundleIdentifier.toStdString());
-            insert.exec();
-        }
-        transaction.commit();
-        return true;
-    } catch (const std::exception& e) {
-        printLine(QString("error: ") + e.what());
-        return false;
-    }
+        });
 }
 
 bool HistoryManager::deleteAllQuitApps() {
