@@ -1,5 +1,6 @@
 // Cost of one quit-apps scan (what runs on every change of the frontmost application) with 60
 // running applications: quit-all with 30 exclusions, and per-application mode with 30 rules.
+#include "CoreApplicationMain.h"
 #include "app/PreferencesManager.h"
 #include "foundation/ManualClock.h"
 #include "foundation/NotificationCenter.h"
@@ -8,7 +9,6 @@
 #include "platform/sim/SimWorkspace.h"
 #include "powersaving/AppsManager.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -80,9 +80,5 @@ static void BM_PerApplicationScan60Apps30Rules(benchmark::State& state) {
 BENCHMARK(BM_PerApplicationScan60Apps30Rules);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksInCoreApplication(argc, argv);
 }

@@ -19,32 +19,31 @@ static void BM_SysfsRead(benchmark::State& state) {
 }
 BENCHMARK(BM_SysfsRead);
 
-static void BM_ReadParseCommit(benchmark::State& state) {
+// The battery reader over the fixture, with collaborators of its own.
+struct FixtureReader {
     ManualClock clock;
-    QueueManager queues(&clock);
+    QueueManager queues{&clock};
     NotificationCenter center;
-    UserDefaults defaults("");
-    PreferencesManager preferences(defaults, center);
-    SysfsPowerSourceService service(fixture);
-    BatteryService battery(service, preferences, center, clock, queues);
+    UserDefaults defaults{""};
+    PreferencesManager preferences{defaults, center};
+    SysfsPowerSourceService service{fixture};
+    BatteryService battery{service, preferences, center, clock, queues};
+};
+
+static void BM_ReadParseCommit(benchmark::State& state) {
+    FixtureReader reader;
     for (auto _ : state)
-        battery.readPowerSources();
-    benchmark::DoNotOptimize(battery.batteryLevelPercent());
+        reader.battery.readPowerSources();
+    benchmark::DoNotOptimize(reader.battery.batteryLevelPercent());
 }
 BENCHMARK(BM_ReadParseCommit);
 
 // What a consumer pays per value: a plain job on the reader's queue.
 static void BM_Getter(benchmark::State& state) {
-    ManualClock clock;
-    QueueManager queues(&clock);
-    NotificationCenter center;
-    UserDefaults defaults("");
-    PreferencesManager preferences(defaults, center);
-    SysfsPowerSourceService service(fixture);
-    BatteryService battery(service, preferences, center, clock, queues);
-    battery.readPowerSources();
+    FixtureReader reader;
+    reader.battery.readPowerSources();
     for (auto _ : state)
-        benchmark::DoNotOptimize(battery.batteryLevelPercent());
+        benchmark::DoNotOptimize(reader.battery.batteryLevelPercent());
 }
 BENCHMARK(BM_Getter);
 

@@ -1,42 +1,8 @@
 // Time the full-charge capacity chart holds the database queue over a year of history, per page mode.
-#include "HistoryYear.h"
+#include "ChartModeBenchmarks.h"
 #include "history/CapacityDataProvider.h"
 
-static const CapacityDataProvider& provider() {
-    static const CapacityDataProvider p(HistoryYear::shared().clock, HistoryYear::shared().defaults,
-                                        HistoryYear::shared().queues, HistoryYear::shared().usage,
-                                        HistoryYear::shared().connection(),
-                                        [] { return std::optional<qint64>(5200); });
-    return p;
-}
-
-static void BM_Day(benchmark::State& state) {
-    HistoryYear::shared().onDatabase(state, [] {
-        benchmark::DoNotOptimize(
-            provider().makeChartData(HistoryDateMode::day, HistoryYear::at(2023, 12, 31, 12), {}));
-    });
-}
-static void BM_Week(benchmark::State& state) {
-    HistoryYear::shared().onDatabase(state, [] {
-        benchmark::DoNotOptimize(provider().makeChartData(
-            HistoryDateMode::week, HistoryYear::at(2023, 12, 24), HistoryYear::at(2023, 12, 31)));
-    });
-}
-static void BM_Month(benchmark::State& state) {
-    HistoryYear::shared().onDatabase(state, [] {
-        benchmark::DoNotOptimize(
-            provider().makeChartData(HistoryDateMode::month, HistoryYear::at(2023, 12, 15), {}));
-    });
-}
-static void BM_Year(benchmark::State& state) {
-    HistoryYear::shared().onDatabase(state, [] {
-        benchmark::DoNotOptimize(
-            provider().makeChartData(HistoryDateMode::year, HistoryYear::at(2023, 6, 1), {}));
-    });
-}
-BENCHMARK(BM_Day)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Week)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Month)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Year)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] static const bool registered =
+    registerChartModeBenchmarks<CapacityDataProvider>([] { return std::optional<qint64>(5200); });
 
 BENCHMARK_MAIN();

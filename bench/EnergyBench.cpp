@@ -1,10 +1,10 @@
 // Cost of the energy sampler's work: parsing and joining a 600-process tool output, and the
 // procfs reads behind one sample of the process-statistics tool and the workspace on this machine.
+#include "CoreApplicationMain.h"
 #include "app/EnergyService.h"
 #include "platform/linux/ProcCpuSampler.h"
 #include "platform/linux/ProcWorkspace.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -81,9 +81,5 @@ static void BM_ProcWorkspaceOfThisMachine(benchmark::State& state) {
 BENCHMARK(BM_ProcWorkspaceOfThisMachine);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksInCoreApplication(argc, argv);
 }

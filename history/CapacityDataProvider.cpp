@@ -25,23 +25,15 @@ CapacityDataProvider::chartEntries(const std::vector<qint64>& keys,
 std::optional<LineChartData> CapacityDataProvider::makeChartData(HistoryDateMode mode,
                                                                  const std::optional<QDateTime>& start,
                                                                  const std::optional<QDateTime>& end) const {
-    std::optional<std::vector<ChartPoint>> points = pointsForMode(mode, start, end);
-    if (!points || points->size() < 2)
+    std::optional<LineChartData> data = LineChartBuilder::filledChart(
+        pointsForMode(mode, start, end),
+        ChartText::localized("History.FullChargeCapacity", "FullCharge Capacity"), ChartPalette::blue(),
+        LineShape::horizontalBezier);
+    if (!data)
         return std::nullopt;
-    LineChartSeries main;
-    main.label = ChartText::localized("History.FullChargeCapacity", "FullCharge Capacity");
-    main.points = std::move(*points);
-    main.lineWidth = 2.0;
-    main.lineColor = ChartPalette::blue();
-    main.shape = LineShape::horizontalBezier;
-    main.fillsArea = true;
-    main.fillColor = ChartPalette::blue();
-    main.legendSymbol = LegendSymbol::circle;
-    LineChartData data;
-    data.series.push_back(main);
     if (const std::optional<qint64> design = m_designCapacity ? m_designCapacity() : std::nullopt) {
-        data.series.push_back(LineChartBuilder::referenceLine(
-            main, static_cast<double>(*design),
+        data->series.push_back(LineChartBuilder::referenceLine(
+            data->series.front(), static_cast<double>(*design),
             ChartText::localized("History.DesignCapacity", "Design Capacity"), ChartPalette::red()));
     }
     return data;

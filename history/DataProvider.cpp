@@ -5,12 +5,9 @@
 #include "foundation/UsageReporter.h"
 #include "foundation/UserDefaults.h"
 #include "history/HistoryManager.h"
+#include "history/HistoryRowReader.h"
 
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Exception.h>
-#include <SQLiteCpp/Statement.h>
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -224,8 +221,8 @@ HistoryQuery DataProvider::batteryStatusQuery(const DatePeriod& period, BucketKi
         {period.start, period.end}};
 }
 
-std::optional<std::vector<ChartPoint>> DataProvider::grouped(const std::optional<QDateTime>& date,
-                                                             BucketKind kind) const {
+std::optional<DataProvider::GroupedKeys>
+DataProvider::groupedKeys(BucketKind kind, const std::optional<QDateTime>& date) const {
     const std::optional<DatePeriod> period = periodOf(kind, date);
     if (!period)
         return std::nullopt;
@@ -234,11 +231,27 @@ std::optional<std::vector<ChartPoint>> DataProvider::grouped(const std::optional
     const std::optional<qint64> last = component(clamped.end, kind);
     if (!first || !last || *first > *last)
         return std::nullopt;
-    const auto rows = fetchBatteryStatus(batteryStatusQuery(*period, kind, figures()), figures());
-    std::vector<qint64> keys;
+    GroupedKeys grouped{*period, {}};
     for (qint64 key = *first; key <= *last; ++key)
-        keys.push_back(key);
-    return chartEntries(keys, rows, componentMatch(kind));
+        grouped.keys.push_back(key);
+    return grouped;
+}
+
+std::optional<std::vector<qint64>> DataProvider::rangeKeys(const std::optional<QDateTime>& start,
+                                                           const std::optional<QDateTime>& end) const {
+    if (!start || !end || !start->isValid() || !end->isValid())
+        return std::nullopt;
+    const DatePeriod clamped = clampToHistory(DatePeriod{*start, *end});
+    return rangeDayOffsets(clamped.start, clamped.end, *start);
+}
+
+std::optional<std::vector<ChartPoint>> DataProvider::grouped(const std::optional<QDateTime>& date,
+                                                             BucketKind kind) const {
+    const std::optional<GroupedKeys> buckets = groupedKeys(kind, date);
+    if (!buckets)
+        return std::nullopt;
+    const auto rows = fetchBatteryStatus(batteryStatusQuery(buckets->period, kind, figures()), figures());
+    return chartEntries(buckets->keys, rows, componentMatch(kind));
 }
 
 std::optional<std::vector<ChartPoint>>
@@ -259,13 +272,12 @@ DataProvider::groupedByHour(const std::optional<QDateTime>& date) const {
 std::optional<std::vector<ChartPoint>>
 DataProvider::seriesInRange(const std::optional<QDateTime>& start,
                             const std::optional<QDateTime>& end) const {
-    if (!start || !end || !start->isValid() || !end->isValid())
+    const std::optional<std::vector<qint64>> offsets = rangeKeys(start, end);
+    if (!offsets)
         return std::nullopt;
-    const DatePeriod clamped = clampToHistory(DatePeriod{*start, *end});
-    const std::vector<qint64> offsets = rangeDayOffsets(clamped.start, clamped.end, *start);
     const auto rows = fetchBatteryStatus(
         batteryStatusQuery(DatePeriod{*start, *end}, BucketKind::rangeDay, figures()), figures());
-    return chartEntries(offsets, rows, rangeDayMatch(*start));
+    return chartEntries(*offsets, rows, rangeDayMatch(*start));
 }
 
 std::vector<qint64> DataProvider::rangeDayOffsets(const QDateTime& clampedStart, const QDateTime& clampedEnd,
@@ -341,81 +353,50 @@ DataProvider::pointsForMode(HistoryDateMode mode, const std::optional<QDateTime>
 
 std::optional<std::vector<BatteryStatus>> DataProvider::fetchBatteryStatus(const HistoryQuery& query,
                                                                            unsigned figures) const {
-    SQLite::Database* db = m_connection ? m_connection() : nullptr;
-    if (!db)
-        return std::nullopt;
-    std::unique_ptr<SQLite::Statement> statement;
-    try {
-        statement = std::make_unique<SQLite::Statement>(*db, query.sql.toStdString());
-        query.bind(*statement);
-    } catch (const SQLite::Exception&) {
-        return std::vector<BatteryStatus>{};
-    }
-    std::vector<BatteryStatus> rows;
-    try {
-        while (statement->executeStep()) {
+    return HistoryRowReader::fetch<BatteryStatus>(
+        database(), query,
+        [figures](const SQLite::Statement& statement) -> std::optional<BatteryStatus> {
             const auto missing = [&](Figure f, int column) {
-                return (figures & f) && statement->isColumnNull(column);
+                return (figures & f) && statement.isColumnNull(column);
             };
             if (missing(levelFigure, 0) || missing(capacityFigure, 1) || missing(maxCapacityFigure, 2) ||
                 missing(chargeCyclesFigure, 3))
-                break;
+                return std::nullopt;
             BatteryStatus row;
             if (figures & levelFigure)
-                row.batteryLevelPercent = statement->getColumn(0).getDouble();
+                row.batteryLevelPercent = statement.getColumn(0).getDouble();
             if (figures & capacityFigure)
-                row.capacity = statement->getColumn(1).getDouble();
+                row.capacity = statement.getColumn(1).getDouble();
             if (figures & maxCapacityFigure)
-                row.maxCapacity = statement->getColumn(2).getDouble();
+                row.maxCapacity = statement.getColumn(2).getDouble();
             if (figures & chargeCyclesFigure)
-                row.chargeCycles = statement->getColumn(3).getInt64();
-            row.dateTime = HistoryQuery::dateFromStored(statement->getColumn(4).getDouble());
-            row.year = statement->getColumn(5).getInt64();
-            row.month = statement->getColumn(6).getInt64();
-            row.day = statement->getColumn(7).getInt64();
-            row.hour = statement->getColumn(8).getInt64();
-            row.minute = statement->getColumn(9).getInt64();
-            row.stateOptions = StateOptions(statement->getColumn(10).getInt64());
-            rows.push_back(row);
-        }
-    } catch (const SQLite::Exception&) {
-        return std::nullopt;
-    }
-    return rows;
+                row.chargeCycles = statement.getColumn(3).getInt64();
+            HistoryRowReader::readDate(statement, 4, row);
+            row.stateOptions = StateOptions(statement.getColumn(10).getInt64());
+            return row;
+        },
+        [](const SQLite::Exception&) {});
 }
 
 std::optional<std::vector<PowerHistory>> DataProvider::fetchPowerHistory(const HistoryQuery& query) const {
-    SQLite::Database* db = m_connection ? m_connection() : nullptr;
-    if (!db)
-        return std::nullopt;
-    std::unique_ptr<SQLite::Statement> statement;
-    try {
-        statement = std::make_unique<SQLite::Statement>(*db, query.sql.toStdString());
-        query.bind(*statement);
-    } catch (const SQLite::Exception& e) {
-        m_usage.trackError(QStringLiteral("4"), QString::fromUtf8(e.what()));
-        return std::vector<PowerHistory>{};
-    }
-    std::vector<PowerHistory> rows;
-    try {
-        while (statement->executeStep()) {
-            if (statement->isColumnNull(0))
-                break;
+    return HistoryRowReader::fetch<PowerHistory>(
+        database(), query,
+        [](const SQLite::Statement& statement) -> std::optional<PowerHistory> {
+            if (statement.isColumnNull(0))
+                return std::nullopt;
             PowerHistory row;
-            row.secondCount = statement->getColumn(0).getInt64();
-            row.dateTime = HistoryQuery::dateFromStored(statement->getColumn(1).getDouble());
-            row.year = statement->getColumn(2).getInt64();
-            row.month = statement->getColumn(3).getInt64();
-            row.day = statement->getColumn(4).getInt64();
-            row.hour = statement->getColumn(5).getInt64();
-            row.minute = statement->getColumn(6).getInt64();
-            row.stateOptions = StateOptions(statement->getColumn(7).getInt64());
-            rows.push_back(row);
-        }
-    } catch (const SQLite::Exception&) {
-        return std::nullopt;
-    }
-    return rows;
+            row.secondCount = statement.getColumn(0).getInt64();
+            HistoryRowReader::readDate(statement, 1, row);
+            row.stateOptions = StateOptions(statement.getColumn(7).getInt64());
+            return row;
+        },
+        [this](const SQLite::Exception& e) {
+            m_usage.trackError(QStringLiteral("4"), QString::fromUtf8(e.what()));
+        });
+}
+
+SQLite::Database* DataProvider::database() const {
+    return m_connection ? m_connection() : nullptr;
 }
 
 std::optional<std::vector<ChartPoint>>

@@ -99,6 +99,17 @@ protected:
     QDateTime now() const;
     QueueManager& queues() const { return m_queues; }
     std::optional<DatePeriod> periodOf(BucketKind kind, const std::optional<QDateTime>& date) const;
+    struct GroupedKeys {
+        DatePeriod period;
+        std::vector<qint64> keys;
+    };
+    // The period of kind `kind` that holds `date`, and its bucket keys from the clamped start's to
+    // the clamped end's; nothing without a period or when the clamped part has no bucket.
+    std::optional<GroupedKeys> groupedKeys(BucketKind kind, const std::optional<QDateTime>& date) const;
+    // The day keys of a range: each calendar day from the clamped start's to the clamped end,
+    // counted from the start's day; nothing for a missing or invalid bound.
+    std::optional<std::vector<qint64>> rangeKeys(const std::optional<QDateTime>& start,
+                                                 const std::optional<QDateTime>& end) const;
     // The chart points of a line chart for a history page mode: hours of a day, days of a week
     // range, days of a month or months of a year.
     std::optional<std::vector<ChartPoint>> pointsForMode(HistoryDateMode mode,
@@ -135,6 +146,7 @@ protected:
     }
 
 private:
+    SQLite::Database* database() const;
     std::optional<std::vector<ChartPoint>> grouped(const std::optional<QDateTime>& date,
                                                    BucketKind kind) const;
 

@@ -6,6 +6,7 @@
 #include "foundation/UserDefaults.h"
 #include "history/ChartPalette.h"
 #include "history/ChartText.h"
+#include "history/LineChartBuilder.h"
 
 std::optional<std::vector<ChartPoint>>
 HealthDataProvider::chartEntries(const std::vector<qint64>& keys,
@@ -18,21 +19,9 @@ HealthDataProvider::chartEntries(const std::vector<qint64>& keys,
 std::optional<LineChartData> HealthDataProvider::makeChartData(HistoryDateMode mode,
                                                                const std::optional<QDateTime>& start,
                                                                const std::optional<QDateTime>& end) const {
-    std::optional<std::vector<ChartPoint>> points = pointsForMode(mode, start, end);
-    if (!points || points->size() < 2)
-        return std::nullopt;
-    LineChartSeries main;
-    main.label = ChartText::localized("History.ChargeCycles", "Charge Cycles");
-    main.points = std::move(*points);
-    main.lineWidth = 2.0;
-    main.lineColor = ChartPalette::blue();
-    main.shape = LineShape::stepped;
-    main.fillsArea = true;
-    main.fillColor = ChartPalette::blue();
-    main.legendSymbol = LegendSymbol::circle;
-    LineChartData data;
-    data.series.push_back(main);
-    return data;
+    return LineChartBuilder::filledChart(pointsForMode(mode, start, end),
+                                         ChartText::localized("History.ChargeCycles", "Charge Cycles"),
+                                         ChartPalette::blue(), LineShape::stepped);
 }
 
 void HealthDataProvider::makeChargeCyclesDataSet(HistoryDateMode mode, const std::optional<QDateTime>& start,

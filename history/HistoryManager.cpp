@@ -47,6 +47,17 @@ struct Table {
     const char* indexed = nullptr;
 };
 
+// A history table's own columns around its date: the REAL date and the date's calendar fields
+// in the clock's zone, which every history table keeps in this order.
+std::vector<Column> withDate(std::initializer_list<Column> before, std::initializer_list<Column> after = {}) {
+    std::vector<Column> columns(before);
+    columns.push_back({"dateTime", "REAL"});
+    for (const char* field : {"year", "month", "day", "hour", "minute"})
+        columns.push_back({field, "INTEGER"});
+    columns.insert(columns.end(), after);
+    return columns;
+}
+
 // Dates are REAL seconds since 1970, so that they compare in time order in SQL; booleans are
 // INTEGER 0 or 1.
 const std::vector<Table>& schema() {
@@ -56,39 +67,16 @@ const std::vector<Table>& schema() {
          {{"averageTime", "INTEGER"}, {"recordTimestamp", "REAL"}},
          "recordTimestamp"},
         {"BatteryStatus",
-         {{"batteryLevelPercent", "REAL"},
-          {"capacity", "INTEGER"},
-          {"maxCapacity", "INTEGER"},
-          {"chargeCycles", "INTEGER"},
-          {"dateTime", "REAL"},
-          {"year", "INTEGER"},
-          {"month", "INTEGER"},
-          {"day", "INTEGER"},
-          {"hour", "INTEGER"},
-          {"minute", "INTEGER"},
-          {"stateOptions", "INTEGER"}},
+         withDate({{"batteryLevelPercent", "REAL"},
+                   {"capacity", "INTEGER"},
+                   {"maxCapacity", "INTEGER"},
+                   {"chargeCycles", "INTEGER"}},
+                  {{"stateOptions", "INTEGER"}}),
          "dateTime"},
-        {"PowerHistory",
-         {{"secondCount", "INTEGER"},
-          {"dateTime", "REAL"},
-          {"year", "INTEGER"},
-          {"month", "INTEGER"},
-          {"day", "INTEGER"},
-          {"hour", "INTEGER"},
-          {"minute", "INTEGER"},
-          {"stateOptions", "INTEGER"}},
-         "dateTime"},
+        {"PowerHistory", withDate({{"secondCount", "INTEGER"}}, {{"stateOptions", "INTEGER"}}), "dateTime"},
         {"EnergyHistory",
-         {{"processName", "TEXT"},
-          {"cpuPercent", "REAL"},
-          {"power", "REAL"},
-          {"path", "TEXT", true},
-          {"dateTime", "REAL"},
-          {"year", "INTEGER"},
-          {"month", "INTEGER"},
-          {"day", "INTEGER"},
-          {"hour", "INTEGER"},
-          {"minute", "INTEGER"}},
+         withDate(
+             {{"processName", "TEXT"}, {"cpuPercent", "REAL"}, {"power", "REAL"}, {"path", "TEXT", true}}),
          "dateTime"},
         {"QuitApps",
          {{"appName", "TEXT"},
@@ -133,6 +121,18 @@ void createTable(SQLite::Database& db, const Table& table) {
 
 double toSeconds(const QDateTime& moment) {
     return static_cast<double>(moment.toMSecsSinceEpoch()) / 1000.0;
+}
+
+// Binds a row's date and its calendar fields to the parameters from `first` on, in the order of
+// withDate.
+template <typename Calendar>
+void bindDate(SQLite::Statement& insert, int first, const QDateTime& date, const Calendar& c) {
+    insert.bind(first, toSeconds(date));
+    insert.bind(first + 1, static_cast<int64_t>(c.year));
+    insert.bind(first + 2, static_cast<int64_t>(c.month));
+    insert.bind(first + 3, static_cast<int64_t>(c.day));
+    insert.bind(first + 4, static_cast<int64_t>(c.hour));
+    insert.bind(first + 5, static_cast<int64_t>(c.minute));
 }
 
 qint64 floorDiv(qint64 a, qint64 b) {
@@ -480,12 +480,7 @@ void HistoryManager::logBatteryStatus(const QDateTime& time, StateOptions state)
             insert.bind(2, static_cast<int64_t>(capacity));
             insert.bind(3, static_cast<int64_t>(maxCapacity));
             insert.bind(4, static_cast<int64_t>(cycles));
-            insert.bind(5, toSeconds(time));
-            insert.bind(6, static_cast<int64_t>(c->year));
-            insert.bind(7, static_cast<int64_t>(c->month));
-            insert.bind(8, static_cast<int64_t>(c->day));
-            insert.bind(9, static_cast<int64_t>(c->hour));
-            insert.bind(10, static_cast<int64_t>(c->minute));
+            bindDate(insert, 5, time, *c);
             insert.bind(11, static_cast<int64_t>(state.rawValue()));
             insert.exec();
         } catch (const std::exception&) {
@@ -521,12 +516,7 @@ void HistoryManager::writePowerInterval(const PowerStopwatchValue& value, const 
         for (const PowerHistory& row : rows) {
             insert.reset();
             insert.bind(1, static_cast<int64_t>(row.secondCount));
-            insert.bind(2, toSeconds(row.dateTime));
-            insert.bind(3, static_cast<int64_t>(row.year));
-            insert.bind(4, static_cast<int64_t>(row.month));
-            insert.bind(5, static_cast<int64_t>(row.day));
-            insert.bind(6, static_cast<int64_t>(row.hour));
-            insert.bind(7, static_cast<int64_t>(row.minute));
+            bindDate(insert, 2, row.dateTime, row);
             insert.bind(8, static_cast<int64_t>(row.stateOptions.rawValue()));
             insert.exec();
         }
@@ -663,12 +653,7 @@ void HistoryManager::writeEnergyRows(const QDateTime& time, const QTimeZone& zon
                 insert.bind(4, item.application->bundleURL().toLocalFile().toStdString());
             else
                 insert.bind(4);
-            insert.bind(5, toSeconds(time));
-            insert.bind(6, static_cast<int64_t>(c->year));
-            insert.bind(7, static_cast<int64_t>(c->month));
-            insert.bind(8, static_cast<int64_t>(c->day));
-            insert.bind(9, static_cast<int64_t>(c->hour));
-            insert.bind(10, static_cast<int64_t>(c->minute));
+            bindDate(insert, 5, time, *c);
             insert.exec();
         }
         transaction.commit();
@@ -699,29 +684,22 @@ QString columnText(SQLite::Statement& statement, int index) {
     return QString::fromStdString(statement.getColumn(index).getString());
 }
 
-} // namespace
-
-bool HistoryManager::saveQuitApps(const QList<QuitAppRecord>& apps) {
-    if (!m_db || !m_quitAppsLoaded) {
+// Writes a stored list over the old one in one transaction: refused without a store or before
+// the list was loaded, and false when a statement fails.
+template <typename Record, typename Bind>
+bool replaceList(SQLite::Database* db, bool loaded, const char* deleteAll, const char* insertOne,
+                 const QList<Record>& records, Bind bind) {
+    if (!db || !loaded) {
         printLine("error");
         return false;
     }
     try {
-        SQLite::Transaction transaction(*m_db);
-        m_db->exec("DELETE FROM \"QuitApps\"");
-        SQLite::Statement insert(*m_db,
-                                 "INSERT INTO \"QuitApps\" (\"appName\", \"appUrl\", \"bundleIdentifier\", "
-                                 "\"quitMinutes\", \"powerStateForAction\", \"isRelaunch\", \"appAction\") "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?)");
-        for (const QuitAppRecord& app : apps) {
+        SQLite::Transaction transaction(*db);
+        db->exec(deleteAll);
+        SQLite::Statement insert(*db, insertOne);
+        for (const Record& record : records) {
             insert.reset();
-            insert.bind(1, app.appName.toStdString());
-            insert.bind(2, absoluteString(app.appUrl));
-            insert.bind(3, app.appBundleIdentifier.toStdString());
-            insert.bind(4, static_cast<int64_t>(app.appQuitMinutes));
-            insert.bind(5, app.appPowerStateForAction);
-            insert.bind(6, app.appIsRelaunch ? 1 : 0);
-            insert.bind(7, app.appAction);
+            bind(insert, record);
             insert.exec();
         }
         transaction.commit();
@@ -732,30 +710,33 @@ bool HistoryManager::saveQuitApps(const QList<QuitAppRecord>& apps) {
     }
 }
 
+} // namespace
+
+bool HistoryManager::saveQuitApps(const QList<QuitAppRecord>& apps) {
+    return replaceList(m_db.get(), m_quitAppsLoaded, "DELETE FROM \"QuitApps\"",
+                       "INSERT INTO \"QuitApps\" (\"appName\", \"appUrl\", \"bundleIdentifier\", "
+                       "\"quitMinutes\", \"powerStateForAction\", \"isRelaunch\", \"appAction\") "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                       apps, [](SQLite::Statement& insert, const QuitAppRecord& app) {
+                           insert.bind(1, app.appName.toStdString());
+                           insert.bind(2, absoluteString(app.appUrl));
+                           insert.bind(3, app.appBundleIdentifier.toStdString());
+                           insert.bind(4, static_cast<int64_t>(app.appQuitMinutes));
+                           insert.bind(5, app.appPowerStateForAction);
+                           insert.bind(6, app.appIsRelaunch ? 1 : 0);
+                           insert.bind(7, app.appAction);
+                       });
+}
+
 bool HistoryManager::saveExcludedApps(const QList<ExcludedAppRecord>& apps) {
-    if (!m_db || !m_excludedAppsLoaded) {
-        printLine("error");
-        return false;
-    }
-    try {
-        SQLite::Transaction transaction(*m_db);
-        m_db->exec("DELETE FROM \"ExcludedApps\"");
-        SQLite::Statement insert(
-            *m_db,
-            "INSERT INTO \"ExcludedApps\" (\"appName\", \"appUrl\", \"bundleIdentifier\") VALUES (?, ?, ?)");
-        for (const ExcludedAppRecord& app : apps) {
-            insert.reset();
+    return replaceList(
+        m_db.get(), m_excludedAppsLoaded, "DELETE FROM \"ExcludedApps\"",
+        "INSERT INTO \"ExcludedApps\" (\"appName\", \"appUrl\", \"bundleIdentifier\") VALUES (?, ?, ?)", apps,
+        [](SQLite::Statement& insert, const ExcludedAppRecord& app) {
             insert.bind(1, app.appName.toStdString());
             insert.bind(2, absoluteString(app.appUrl));
             insert.bind(3, app.appBundleIdentifier.toStdString());
-            insert.exec();
-        }
-        transaction.commit();
-        return true;
-    } catch (const std::exception& e) {
-        printLine(QString("error: ") + e.what());
-        return false;
-    }
+        });
 }
 
 bool HistoryManager::deleteAllQuitApps() {

@@ -97,30 +97,21 @@ PowerStateSummary PowerDataProvider::bucketTimeInState(const std::vector<qint64>
 
 std::optional<PowerStateSummary> PowerDataProvider::groupedSummary(const std::optional<QDateTime>& date,
                                                                    BucketKind kind) const {
-    const std::optional<DatePeriod> period = periodOf(kind, date);
-    if (!period)
+    const std::optional<GroupedKeys> buckets = groupedKeys(kind, date);
+    if (!buckets)
         return std::nullopt;
-    const DatePeriod clamped = clampToHistory(*period);
-    const std::optional<qint64> first = component(clamped.start, kind);
-    const std::optional<qint64> last = component(clamped.end, kind);
-    if (!first || !last || *first > *last)
-        return std::nullopt;
-    const ClassRows rows = splitByClass(fetchPowerHistory(powerHistoryQuery(*period, kind)));
-    std::vector<qint64> keys;
-    for (qint64 key = *first; key <= *last; ++key)
-        keys.push_back(key);
-    return bucketTimeInState(keys, period->start, kind, rows, componentMatch(kind));
+    const ClassRows rows = splitByClass(fetchPowerHistory(powerHistoryQuery(buckets->period, kind)));
+    return bucketTimeInState(buckets->keys, buckets->period.start, kind, rows, componentMatch(kind));
 }
 
 std::optional<PowerStateSummary> PowerDataProvider::rangeSummary(const std::optional<QDateTime>& start,
                                                                  const std::optional<QDateTime>& end) const {
-    if (!start || !end || !start->isValid() || !end->isValid())
+    const std::optional<std::vector<qint64>> keys = rangeKeys(start, end);
+    if (!keys)
         return std::nullopt;
-    const DatePeriod clamped = clampToHistory(DatePeriod{*start, *end});
-    const std::vector<qint64> keys = rangeDayOffsets(clamped.start, clamped.end, *start);
     const ClassRows rows =
         splitByClass(fetchPowerHistory(powerHistoryQuery(DatePeriod{*start, *end}, BucketKind::rangeDay)));
-    return bucketTimeInState(keys, *start, BucketKind::rangeDay, rows, rangeDayMatch(*start));
+    return bucketTimeInState(*keys, *start, BucketKind::rangeDay, rows, rangeDayMatch(*start));
 }
 
 PowerDataProvider::BackgroundAndSummary

@@ -21,23 +21,13 @@ UsageDataProvider::chartEntries(const std::vector<qint64>& keys,
 std::optional<LineChartData> UsageDataProvider::makeChartData(HistoryDateMode mode,
                                                               const std::optional<QDateTime>& start,
                                                               const std::optional<QDateTime>& end) const {
-    std::optional<std::vector<ChartPoint>> points = pointsForMode(mode, start, end);
-    if (!points || points->size() < 2)
+    std::optional<LineChartData> data = LineChartBuilder::filledChart(
+        pointsForMode(mode, start, end), ChartText::localized("History.BatteryCapacity", "Battery Capacity"),
+        ChartPalette::orange(), LineShape::horizontalBezier, 1.0);
+    if (!data)
         return std::nullopt;
-    LineChartSeries main;
-    main.label = ChartText::localized("History.BatteryCapacity", "Battery Capacity");
-    main.points = std::move(*points);
-    main.lineWidth = 2.0;
-    main.lineColor = ChartPalette::orange();
-    main.shape = LineShape::horizontalBezier;
-    main.curveIntensity = 1.0;
-    main.fillsArea = true;
-    main.fillColor = ChartPalette::orange();
-    main.legendSymbol = LegendSymbol::circle;
-    LineChartData data;
-    data.series.push_back(main);
-    data.series.push_back(
-        LineChartBuilder::referenceLine(main, 100.0, QStringLiteral("100%"), ChartPalette::green()));
+    data->series.push_back(LineChartBuilder::referenceLine(data->series.front(), 100.0,
+                                                           QStringLiteral("100%"), ChartPalette::green()));
     return data;
 }
 

@@ -1,13 +1,17 @@
 #include "platform/linux/SysfsPowerSourceService.h"
 
 #include "foundation/Clock.h"
+#include "foundation/MainQueue.h"
+#include "foundation/QueueManager.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <cmath>
 #include <libudev.h>
+#include <utility>
 
 namespace {
 
@@ -63,14 +67,19 @@ constexpr double minimumRateWatts = 0.01;
 
 } // namespace
 
-SysfsPowerSourceService::SysfsPowerSourceService(QString root, Clock* clock, ChangeSource changeSource,
-                                                 QObject* parent)
+SysfsPowerSourceService::SysfsPowerSourceService(QString root, Clock* clock, QueueManager* queues,
+                                                 ChangeSource changeSource, QObject* parent)
     : PowerSourceService(parent)
     , m_root(root.isEmpty() ? QStringLiteral("/") : std::move(root))
     , m_clock(clock)
-    , m_requested(changeSource) {}
+    , m_queues(queues)
+    , m_requested(changeSource)
+    , m_self(std::make_shared<SysfsPowerSourceService*>(this)) {}
 
 SysfsPowerSourceService::~SysfsPowerSourceService() {
+    // A check in flight keeps reading on its own copies and then finds nobody to report to; the
+    // destructor does not wait for the files.
+    *m_self = nullptr;
     m_notifier.reset();
     if (m_monitor)
         udev_monitor_unref(m_monitor);
@@ -78,12 +87,12 @@ SysfsPowerSourceService::~SysfsPowerSourceService() {
         udev_unref(m_udev);
 }
 
-QString SysfsPowerSourceService::supplyFolder() const {
-    return QDir::cleanPath(m_root + QStringLiteral("/sys/class/power_supply"));
+QString SysfsPowerSourceService::supplyFolder(const QString& root) {
+    return QDir::cleanPath(root + QStringLiteral("/sys/class/power_supply"));
 }
 
-QString SysfsPowerSourceService::batteryFolder() const {
-    const QString base = supplyFolder();
+QString SysfsPowerSourceService::batteryFolder(const QString& root) {
+    const QString base = supplyFolder(root);
     for (const QString& name : supplies(base)) {
         const QString folder = base + QLatin1Char('/') + name;
         if (isSystemBattery(folder))
@@ -93,11 +102,15 @@ QString SysfsPowerSourceService::batteryFolder() const {
 }
 
 bool SysfsPowerSourceService::hasBattery() const {
-    return !batteryFolder().isEmpty();
+    return !batteryFolder(m_root).isEmpty();
 }
 
 std::optional<PowerSourceService::Reading> SysfsPowerSourceService::read() {
-    const QString bat = batteryFolder();
+    return readTree(m_root);
+}
+
+std::optional<PowerSourceService::Reading> SysfsPowerSourceService::readTree(const QString& root) {
+    const QString bat = batteryFolder(root);
     if (bat.isEmpty())
         return std::nullopt;
     const auto present = number(bat, "present");
@@ -117,8 +130,8 @@ std::optional<PowerSourceService::Reading> SysfsPowerSourceService::read() {
 
     // External power: any adapter online; without adapters, what the battery's status implies.
     std::optional<bool> external;
-    for (const QString& name : supplies(supplyFolder())) {
-        const QString folder = supplyFolder() + QLatin1Char('/') + name;
+    for (const QString& name : supplies(supplyFolder(root))) {
+        const QString folder = supplyFolder(root) + QLatin1Char('/') + name;
         const auto type = attribute(folder, "type");
         if (!type || !isAdapterType(*type) || attribute(folder, "scope") == QStringLiteral("Device"))
             continue;
@@ -310,32 +323,52 @@ bool SysfsPowerSourceService::startUdev() {
         }
         if (!changed)
             return;
-        // The poll need not report this change a second time.
-        m_lastPolled = polledState();
-        emit powerSourcesChanged();
+        // The state is read before the change is reported, so the reader's own read comes after
+        // it and the poll cannot miss what follows.
+        requestCheck(Check::Report);
     });
     return true;
 }
 
-std::optional<QVariantMap> SysfsPowerSourceService::polledState() {
-    // The description holds what a change is about (charge, power state, times); the registry's
-    // current and voltage move on every read and would make each poll a change.
-    auto reading = read();
-    if (!reading)
-        return std::nullopt;
-    return std::move(reading->description);
-}
-
 void SysfsPowerSourceService::startPoll() {
-    m_lastPolled = polledState();
+    requestCheck(Check::Baseline);
     Clock& clock = m_clock ? *m_clock : Clock::shared();
-    m_pollTimer = clock.scheduleTimer(pollInterval, true, [this](Timer&) { poll(); });
+    m_pollTimer = clock.scheduleTimer(pollInterval, true, [this](Timer&) { requestCheck(Check::Compare); });
 }
 
-void SysfsPowerSourceService::poll() {
-    auto current = polledState();
-    const bool same = current == m_lastPolled;
-    m_lastPolled = std::move(current);
-    if (!same)
+void SysfsPowerSourceService::requestCheck(Check check) {
+    if (!m_checking) {
+        runCheck(check);
+        return;
+    }
+    // One read after the running one answers every request made meanwhile; a report outranks a
+    // comparison.
+    m_nextCheck = std::max(m_nextCheck.value_or(check), check);
+}
+
+void SysfsPowerSourceService::runCheck(Check check) {
+    m_checking = true;
+    QueueManager& queues = m_queues ? *m_queues : QueueManager::shared();
+    // The job holds copies only, so it may outlive the service.
+    queues.backgroundAsync([root = m_root, previous = m_lastPolled, check, self = m_self] {
+        // The description holds what a change is about (charge, power state, times); the
+        // registry's current and voltage move on every read and would make each poll a change.
+        std::optional<QVariantMap> state;
+        if (auto reading = readTree(root))
+            state = std::move(reading->description);
+        const bool changed = state != previous;
+        MainQueue::shared().async([self, check, state = std::move(state), changed]() mutable {
+            if (SysfsPowerSourceService* service = *self)
+                service->finishCheck(check, std::move(state), changed);
+        });
+    });
+}
+
+void SysfsPowerSourceService::finishCheck(Check check, std::optional<QVariantMap> state, bool changed) {
+    m_lastPolled = std::move(state);
+    m_checking = false;
+    if (const auto next = std::exchange(m_nextCheck, std::nullopt))
+        runCheck(*next);
+    if (check == Check::Report || (check == Check::Compare && changed))
         emit powerSourcesChanged();
 }

@@ -3,6 +3,8 @@
 // the mains/USB adapters, translated into the two dictionaries and units the battery reader
 // parses. Changes come from udev "power_supply" events where udev runs, and from a 30 s poll of
 // the files that also stands in for udev where it does not (containers, CI, a copied tree).
+// Lives on the main thread; the reads behind change detection run on the background pool, since
+// slow firmware can make one read take tens of milliseconds.
 
 #include "platform/PowerSourceService.h"
 
@@ -11,6 +13,7 @@
 
 class Clock;
 class QSocketNotifier;
+class QueueManager;
 class Timer;
 struct udev;
 struct udev_monitor;
@@ -22,8 +25,9 @@ public:
     static constexpr double pollInterval = 30.0;
 
     // `root` is the file-system root that holds sys/class/power_supply; `clock` drives the poll
-    // (Clock::shared() when null).
+    // (Clock::shared() when null) and `queues` runs its reads (QueueManager::shared() when null).
     explicit SysfsPowerSourceService(QString root = QStringLiteral("/"), Clock* clock = nullptr,
+                                     QueueManager* queues = nullptr,
                                      ChangeSource changeSource = ChangeSource::Automatic,
                                      QObject* parent = nullptr);
     ~SysfsPowerSourceService() override;
@@ -35,17 +39,26 @@ public:
     // Whether startNotifications found udev (Udev) or relies on the poll alone (Poll); Automatic
     // until it ran.
     ChangeSource activeChangeSource() const { return m_active; }
+    // Whether a change check is reading or waiting to read; tests wait for it to clear.
+    bool isChecking() const { return m_checking; }
 
 private:
-    QString supplyFolder() const;
-    QString batteryFolder() const;
+    // What a finished check does: Baseline only records the state, Compare reports a change of
+    // the description, Report (udev saw an event) reports in any case.
+    enum class Check { Baseline, Compare, Report };
+
+    static QString supplyFolder(const QString& root);
+    static QString batteryFolder(const QString& root);
+    static std::optional<Reading> readTree(const QString& root);
     bool startUdev();
     void startPoll();
-    void poll();
-    std::optional<QVariantMap> polledState();
+    void requestCheck(Check check);
+    void runCheck(Check check);
+    void finishCheck(Check check, std::optional<QVariantMap> state, bool changed);
 
     QString m_root;
     Clock* m_clock;
+    QueueManager* m_queues;
     ChangeSource m_requested;
     ChangeSource m_active = ChangeSource::Automatic;
 
@@ -53,5 +66,12 @@ private:
     udev_monitor* m_monitor = nullptr;
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::shared_ptr<Timer> m_pollTimer;
+
+    // One check reads at a time, so each compares against the state its predecessor left;
+    // requests made meanwhile merge into one that runs next.
+    bool m_checking = false;
+    std::optional<Check> m_nextCheck;
     std::optional<QVariantMap> m_lastPolled;
+    // Cleared on destruction: a check still reading then finds no service to report to.
+    std::shared_ptr<SysfsPowerSourceService*> m_self;
 };

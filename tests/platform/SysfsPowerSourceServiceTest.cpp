@@ -2,11 +2,23 @@
 
 #include "support/BatteryHarness.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -26,19 +38,25 @@ void expectSameMap(const QVariantMap& actual, const QVariantMap& expected, const
         EXPECT_TRUE(expected.contains(it.key())) << which << " has unexpected " << qPrintable(it.key());
 }
 
-// A battery folder of the test's own under a temporary sysfs root, for tests that change its files.
-struct TempBattery {
-    TempBattery() { QDir().mkpath(folder); }
-    QString root() const { return dir.path(); }
-    // Replaces the file's text.
-    void write(const char* name, const QByteArray& text) const {
-        QFile f(folder + "/" + name);
+// A battery folder under a temporary sysfs root that a test may change: empty, or a copy of a
+// fixture's.
+struct BatteryTree {
+    explicit BatteryTree(const char* fixture = nullptr) {
+        QDir().mkpath(bat);
+        if (!fixture)
+            return;
+        const QString from = fixtureRoot(fixture) + "/sys/class/power_supply/BAT0";
+        for (const QString& name : QDir(from).entryList(QDir::Files))
+            QFile::copy(from + "/" + name, bat + "/" + name);
+    }
+    void write(const char* name, const QByteArray& text) {
+        QFile f(bat + "/" + name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text);
     }
-
     QTemporaryDir dir;
-    const QString folder = dir.path() + "/sys/class/power_supply/BAT0";
+    QString root = dir.path();
+    QString bat = root + "/sys/class/power_supply/BAT0";
 };
 
 struct SysfsCase {
@@ -235,22 +253,22 @@ TEST(SysfsPowerSource, MachineWithoutBattery) {
 }
 
 TEST(SysfsPowerSource, RemovedBatteryFailsTheRead) {
-    TempBattery battery;
-    battery.write("type", "Battery\n");
-    battery.write("present", "0\n");
-    SysfsPowerSourceService service(battery.root());
+    BatteryTree tree;
+    tree.write("type", "Battery\n");
+    tree.write("present", "0\n");
+    SysfsPowerSourceService service(tree.root);
     EXPECT_TRUE(service.hasBattery());
     EXPECT_FALSE(service.read());
 }
 
 TEST(SysfsPowerSource, TimesNeedARateAboveOneHundredthOfAWatt) {
-    TempBattery battery;
-    battery.write("type", "Battery\n");
-    battery.write("status", "Discharging\n");
-    battery.write("energy_now", "20000000\n");
-    battery.write("energy_full", "40000000\n");
-    battery.write("power_now", "10000\n"); // exactly 0.01 W
-    SysfsPowerSourceService service(battery.root());
+    BatteryTree tree;
+    tree.write("type", "Battery\n");
+    tree.write("status", "Discharging\n");
+    tree.write("energy_now", "20000000\n");
+    tree.write("energy_full", "40000000\n");
+    tree.write("power_now", "10000\n"); // exactly 0.01 W
+    SysfsPowerSourceService service(tree.root);
     auto reading = service.read();
     ASSERT_TRUE(reading);
     EXPECT_FALSE(reading->description.contains("Time to Empty"));
@@ -258,48 +276,189 @@ TEST(SysfsPowerSource, TimesNeedARateAboveOneHundredthOfAWatt) {
     EXPECT_FALSE(reading->registry.contains("Voltage"));
     EXPECT_FALSE(reading->registry.contains("CurrentCapacity"));
 
-    battery.write("power_now", "10001\n");
+    tree.write("power_now", "10001\n");
     reading = service.read();
     ASSERT_TRUE(reading);
     EXPECT_EQ(reading->description.value("Time to Empty"), 20000000LL * 60 / 10001);
     EXPECT_EQ(reading->description.value("Battery Provides Time Remaining"), true);
 }
 
-TEST(SysfsPowerSource, PollStandsInForUdevOnACopiedTree) {
-    TempBattery battery;
-    const QString& bat = battery.folder;
-    for (const QString& name :
-         QDir(fixtureRoot("charge-laptop-charging") + "/sys/class/power_supply/BAT0").entryList(QDir::Files))
-        QFile::copy(fixtureRoot("charge-laptop-charging") + "/sys/class/power_supply/BAT0/" + name,
-                    bat + "/" + name);
+// An attribute that holds its reader in open() until the test hands it a value: a named pipe.
+// Should a read ever block the main thread, a watchdog lets it go after a bound, so the test
+// fails instead of hanging.
+class HeldAttribute {
+public:
+    explicit HeldAttribute(const QString& path)
+        : m_path(QFile::encodeName(path)) {
+        QFile::remove(path);
+        m_made = ::mkfifo(m_path.constData(), 0600) == 0;
+        m_watchdog = std::thread([this] {
+            std::unique_lock lock(m_mutex);
+            while (!m_cv.wait_for(lock, std::chrono::seconds(10), [&] { return m_done; })) {
+                m_fired = true;
+                ::close(::open(m_path.constData(), O_RDWR | O_NONBLOCK));
+            }
+        });
+    }
+    ~HeldAttribute() {
+        if (m_writer >= 0)
+            ::close(m_writer);
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_cv.notify_all();
+        m_watchdog.join();
+    }
+    bool made() const { return m_made; }
+    bool watchdogFired() const { return m_fired; }
 
+    // Runs the event loop until a reader waits on the file.
+    bool waitForReader() {
+        return m_writer >= 0 || QTest::qWaitFor(
+                                    [&] {
+                                        m_writer = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+                                        return m_writer >= 0;
+                                    },
+                                    5000);
+    }
+    // Hands the waiting reader `text` and returns once it has let go of the file. The event loop
+    // stands still meanwhile, so no new read can begin and be handed the same text.
+    bool serve(const QByteArray& text) {
+        if (!waitForReader())
+            return false;
+        const bool written = ::write(m_writer, text.constData(), text.size()) == text.size();
+        ::close(m_writer);
+        m_writer = -1;
+        QDeadlineTimer deadline(5000);
+        for (;;) {
+            const int probe = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+            if (probe < 0)
+                return written && errno == ENXIO;
+            ::close(probe);
+            if (deadline.hasExpired())
+                return false;
+            std::this_thread::yield();
+        }
+    }
+
+private:
+    QByteArray m_path;
+    bool m_made = false;
+    int m_writer = -1;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_done = false;
+    std::atomic<bool> m_fired{false};
+    std::thread m_watchdog;
+};
+
+// Runs the event loop until every check the service was asked for has finished.
+bool settle(const SysfsPowerSourceService& service) {
+    return QTest::qWaitFor([&] { return !service.isChecking(); }, 5000);
+}
+
+constexpr double pollInterval = SysfsPowerSourceService::pollInterval;
+
+TEST(SysfsPowerSource, PollStandsInForUdevOnACopiedTree) {
+    BatteryTree tree("charge-laptop-charging");
     ManualClock clock;
-    SysfsPowerSourceService service(battery.root(), &clock);
+    QueueManager queues(&clock);
+    SysfsPowerSourceService service(tree.root, &clock, &queues);
     QSignalSpy changes(&service, &PowerSourceService::powerSourcesChanged);
     service.startNotifications();
     EXPECT_EQ(service.activeChangeSource(), SysfsPowerSourceService::ChangeSource::Poll);
+    ASSERT_TRUE(settle(service));
 
-    clock.advance(SysfsPowerSourceService::pollInterval);
+    clock.advance(pollInterval);
+    ASSERT_TRUE(settle(service));
     EXPECT_EQ(changes.count(), 0);
 
     // Current and voltage move on every read; alone they are no change.
-    QFile voltage(bat + "/voltage_now");
-    ASSERT_TRUE(voltage.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    voltage.write("12100000\n");
-    voltage.close();
-    clock.advance(SysfsPowerSourceService::pollInterval);
+    tree.write("voltage_now", "12100000\n");
+    clock.advance(pollInterval);
+    ASSERT_TRUE(settle(service));
     EXPECT_EQ(changes.count(), 0);
 
-    QFile status(bat + "/status");
-    ASSERT_TRUE(status.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    status.write("Full\n");
-    status.close();
-    clock.advance(SysfsPowerSourceService::pollInterval - 1);
+    tree.write("status", "Full\n");
+    clock.advance(pollInterval - 1);
+    ASSERT_TRUE(settle(service));
     EXPECT_EQ(changes.count(), 0);
     clock.advance(1);
+    ASSERT_TRUE(settle(service));
     EXPECT_EQ(changes.count(), 1);
-    clock.advance(SysfsPowerSourceService::pollInterval);
+    clock.advance(pollInterval);
+    ASSERT_TRUE(settle(service));
     EXPECT_EQ(changes.count(), 1);
+}
+
+TEST(SysfsPowerSource, PollReadsOffTheMainThreadAndReportsOnIt) {
+    BatteryTree tree("charge-laptop-charging");
+    HeldAttribute status(tree.bat + "/status");
+    ASSERT_TRUE(status.made());
+    ManualClock clock;
+    QueueManager queues(&clock);
+    SysfsPowerSourceService service(tree.root, &clock, &queues);
+    std::vector<bool> reportsOnMainThread;
+    QObject::connect(&service, &PowerSourceService::powerSourcesChanged,
+                     [&] { reportsOnMainThread.push_back(MainQueue::isMainThread()); });
+
+    // Each read waits on the pipe until this thread, free meanwhile, serves it.
+    service.startNotifications();
+    ASSERT_TRUE(status.serve("Charging\n"));
+    clock.advance(pollInterval);
+    ASSERT_TRUE(status.serve("Full\n"));
+    ASSERT_TRUE(settle(service));
+    EXPECT_EQ(reportsOnMainThread, std::vector<bool>{true});
+    EXPECT_FALSE(status.watchdogFired());
+}
+
+TEST(SysfsPowerSource, PollsDuringAReadShareOneReadAfterIt) {
+    BatteryTree tree("charge-laptop-charging");
+    HeldAttribute status(tree.bat + "/status");
+    ASSERT_TRUE(status.made());
+    ManualClock clock;
+    QueueManager queues(&clock);
+    SysfsPowerSourceService service(tree.root, &clock, &queues);
+    QSignalSpy changes(&service, &PowerSourceService::powerSourcesChanged);
+
+    service.startNotifications();
+    clock.advance(pollInterval);
+    clock.advance(pollInterval);
+    // A read beside the first would find the pipe too, and a third one would keep waiting on it.
+    ASSERT_TRUE(status.serve("Charging\n"));
+    ASSERT_TRUE(status.serve("Full\n"));
+    ASSERT_TRUE(settle(service));
+    EXPECT_EQ(changes.count(), 1);
+
+    // The next poll compares against the newest state.
+    clock.advance(pollInterval);
+    ASSERT_TRUE(status.serve("Full\n"));
+    ASSERT_TRUE(settle(service));
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_FALSE(status.watchdogFired());
+}
+
+TEST(SysfsPowerSource, DestroyedWhileAPollReads) {
+    BatteryTree tree("charge-laptop-charging");
+    HeldAttribute status(tree.bat + "/status");
+    ASSERT_TRUE(status.made());
+    ManualClock clock;
+    auto queues = std::make_unique<QueueManager>(&clock);
+    auto service = std::make_unique<SysfsPowerSourceService>(tree.root, &clock, queues.get());
+    service->startNotifications();
+    ASSERT_TRUE(status.serve("Charging\n"));
+    ASSERT_TRUE(settle(*service));
+
+    // This poll finds a change, but its service is gone by the time it has read.
+    clock.advance(pollInterval);
+    ASSERT_TRUE(status.waitForReader());
+    service.reset();
+    ASSERT_TRUE(status.serve("Full\n"));
+    queues.reset(); // the read has finished and queued its report
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(status.watchdogFired());
 }
 
 } // namespace
