@@ -86,21 +86,7 @@ Rows DataProviderTestKit::run(const HistoryQuery& query) {
     kit.queues.databaseSync([&] {
         SQLite::Statement statement(*kit.history->connection(), query.sql.toStdString());
         query.bind(statement);
-        while (statement.executeStep()) {
-            std::vector<QVariant> row;
-            for (int i = 0; i < statement.getColumnCount(); ++i) {
-                const SQLite::Column c = statement.getColumn(i);
-                if (c.isNull())
-                    row.emplace_back();
-                else if (c.isInteger())
-                    row.emplace_back(static_cast<qlonglong>(c.getInt64()));
-                else if (c.isFloat())
-                    row.emplace_back(c.getDouble());
-                else
-                    row.emplace_back(QString::fromStdString(c.getString()));
-            }
-            rows.push_back(std::move(row));
-        }
+        rows = readRows(statement);
     });
     return rows;
 }

@@ -61,9 +61,7 @@ QStringList HistoryTestKit::errorCodes() const {
     return codes;
 }
 
-Rows HistoryTestKit::query(const QString& sql) const {
-    SQLite::Database db(databasePath().toStdString(), SQLite::OPEN_READONLY);
-    SQLite::Statement statement(db, sql.toStdString());
+Rows readRows(SQLite::Statement& statement) {
     Rows rows;
     while (statement.executeStep()) {
         std::vector<QVariant> row;
@@ -81,6 +79,12 @@ Rows HistoryTestKit::query(const QString& sql) const {
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+Rows HistoryTestKit::query(const QString& sql) const {
+    SQLite::Database db(databasePath().toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement statement(db, sql.toStdString());
+    return readRows(statement);
 }
 
 qint64 HistoryTestKit::count(const QString& table) const {

@@ -20,6 +20,12 @@
 
 using Rows = std::vector<std::vector<QVariant>>;
 
+namespace SQLite {
+class Statement;
+}
+// Steps a prepared statement to its end, each column as a QVariant (NULL as an invalid one).
+Rows readRows(SQLite::Statement& statement);
+
 inline void PrintTo(const QVariant& value, std::ostream* os) {
     *os << (value.isValid() ? value.toString().toStdString() : "NULL");
 }
