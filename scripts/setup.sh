@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
-  qt6-base-dev qt6-base-dev-tools libqt6charts6-dev libqt6opengl6-dev libqt6svg6-dev
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
   qt6-l10n-tools libgl-dev
   libsqlitecpp-dev libsqlite3-dev sqlite3 libplist-dev libudev-dev libxcb1-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
