@@ -6,24 +6,17 @@
 #include "foundation/Clock.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/QueueManager.h"
-#include "history/CalendarComponents.h"
 #include "history/HistoryLog.h"
 #include "history/HistoryRowWriter.h"
 #include "history/HistoryStore.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
-EnergyLogger::EnergyLogger(QueueManager& queues, Clock& clock, NotificationCenter& center,
-                           PreferencesManager& preferences, BatteryService* battery, HistoryStore& store)
-    : m_queues(queues)
-    , m_clock(clock)
-    , m_center(center)
-    , m_preferences(preferences)
-    , m_battery(battery)
-    , m_store(store) {}
+EnergyLogger::EnergyLogger(const HistoryLoggingContext& context)
+    : m_context(context) {}
 
 EnergyLogger::~EnergyLogger() {
-    m_center.removeObserver(this);
+    m_context.center.removeObserver(this);
 }
 
 void EnergyLogger::setEnergyService(EnergyService* sampler) {
@@ -31,21 +24,22 @@ void EnergyLogger::setEnergyService(EnergyService* sampler) {
 }
 
 void EnergyLogger::applyBatteryUsageLoggingSetting() {
-    const bool enabled = m_preferences.isEnableBatteryUsageLogging();
+    const bool enabled = m_context.preferences.isEnableBatteryUsageLogging();
     if (enabled == m_isEnableBatteryUsageLogging)
         return;
     m_isEnableBatteryUsageLogging = enabled;
     const QString statisticsDidUpdate =
         QString::fromLatin1(EnergyService::statisticsDataDidUpdateNotification);
     if (enabled) {
-        m_center.addObserver(this, statisticsDidUpdate, [this](const Notification&) { updateEnergyData(); });
+        m_context.center.addObserver(this, statisticsDidUpdate,
+                                     [this](const Notification&) { updateEnergyData(); });
         if (!m_sampler)
             return;
         if (m_sampler->statisticsTimer)
             m_sampler->statisticsTimer->invalidate();
         m_sampler->statisticsTimer.reset();
-        std::shared_ptr<Timer> timer = m_clock.scheduleTimer(EnergyService::defaultTimeInterval, true,
-                                                             m_sampler->timerAction(), QVariant(true));
+        std::shared_ptr<Timer> timer = m_context.clock.scheduleTimer(
+            EnergyService::defaultTimeInterval, true, m_sampler->timerAction(), QVariant(true));
         // The first sample starts now rather than a whole interval later.
         m_sampler->updateDataWithTimer(*timer);
         m_sampler->statisticsTimer = std::move(timer);
@@ -54,7 +48,7 @@ void EnergyLogger::applyBatteryUsageLoggingSetting() {
             m_sampler->statisticsTimer->invalidate();
             m_sampler->statisticsTimer.reset();
         }
-        m_center.removeObserver(this, statisticsDidUpdate);
+        m_context.center.removeObserver(this, statisticsDidUpdate);
     }
 }
 
@@ -65,20 +59,21 @@ void EnergyLogger::updateEnergyData() {
 void EnergyLogger::logEnergyUsage() {
     // Battery usage is what was used on battery: a sample taken on mains, or while the power
     // source is not known, is not logged.
-    if (!m_sampler || !m_battery)
+    if (!m_sampler || !m_context.battery)
         return;
-    const std::optional<bool> external = m_battery->isExternalChargeCapable();
+    const std::optional<bool> external = m_context.battery->isExternalChargeCapable();
     if (!external || *external)
         return;
-    const QDateTime time = m_clock.now();
-    const QTimeZone zone = m_clock.timeZone();
-    m_queues.databaseAsync(
+    const QDateTime time = m_context.clock.now();
+    const QTimeZone zone = m_context.clock.timeZone();
+    m_context.queues.databaseAsync(
         [this, time, zone, items = m_sampler->runningApplications()] { writeEnergyRows(time, zone, items); });
 }
 
 void EnergyLogger::writeEnergyRows(const QDateTime& time, const QTimeZone& zone,
                                    const QList<ApplicationItem>& items) {
-    const std::optional<CalendarComponents> c = CalendarComponents::of(time, zone);
+    const std::optional<HistoryRowWriter::CalendarComponents> c =
+        HistoryRowWriter::calendarComponents(time, zone);
     if (!c)
         return;
     QList<ApplicationItem> kept;
@@ -86,7 +81,7 @@ void EnergyLogger::writeEnergyRows(const QDateTime& time, const QTimeZone& zone,
         if (item.power > 0 || item.cpu > 0)
             kept.append(item);
     }
-    SQLite::Database* db = m_store.connection();
+    SQLite::Database* db = m_context.store.connection();
     if (!db || kept.isEmpty())
         return;
     try {

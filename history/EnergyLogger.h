@@ -4,27 +4,20 @@
 // a method says otherwise.
 
 #include "app/ApplicationItem.h"
+#include "history/HistoryLoggingContext.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QTimeZone>
+#include <QtGlobal>
 
-class BatteryService;
-class Clock;
 class EnergyService;
-class HistoryStore;
-class NotificationCenter;
-class PreferencesManager;
-class QueueManager;
 
 class EnergyLogger {
 public:
-    // `battery` may be null: the machine has no battery reader.
-    EnergyLogger(QueueManager& queues, Clock& clock, NotificationCenter& center,
-                 PreferencesManager& preferences, BatteryService* battery, HistoryStore& store);
+    explicit EnergyLogger(const HistoryLoggingContext& context);
     ~EnergyLogger();
-    EnergyLogger(const EnergyLogger&) = delete;
-    EnergyLogger& operator=(const EnergyLogger&) = delete;
+    Q_DISABLE_COPY(EnergyLogger)
 
     // The sampler that battery-usage logging drives; none means that logging writes nothing.
     void setEnergyService(EnergyService* sampler);
@@ -40,12 +33,7 @@ public:
     void writeEnergyRows(const QDateTime& time, const QTimeZone& zone, const QList<ApplicationItem>& items);
 
 private:
-    QueueManager& m_queues;
-    Clock& m_clock;
-    NotificationCenter& m_center;
-    PreferencesManager& m_preferences;
-    BatteryService* m_battery;
-    HistoryStore& m_store;
+    HistoryLoggingContext m_context;
 
     // Main thread only.
     EnergyService* m_sampler = nullptr;

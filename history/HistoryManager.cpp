@@ -40,8 +40,9 @@ HistoryManager::HistoryManager(QueueManager& queues, Clock& clock, UserDefaults&
     , m_preferences(preferences)
     , m_dataLocation(std::move(dataLocation))
     , m_store(clock, defaults, usage)
-    , m_power(queues, clock, center, preferences, battery, m_store)
-    , m_energy(queues, clock, center, preferences, battery, m_store)
+    , m_logging{queues, clock, center, preferences, battery, m_store}
+    , m_power(m_logging)
+    , m_energy(m_logging)
     , m_lists(m_store, usage)
     , m_maintenance(queues, clock, defaults, center, usage, m_store, this) {}
 

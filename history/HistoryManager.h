@@ -7,11 +7,11 @@
 #include "app/ApplicationItem.h"
 #include "app/BatteryService.h"
 #include "history/BatteryStatus.h"
-#include "history/CalendarComponents.h"
 #include "history/EnergyHistory.h"
 #include "history/EnergyLogger.h"
 #include "history/ExcludedAppRecord.h"
 #include "history/HistoryMaintenance.h"
+#include "history/HistoryRowWriter.h"
 #include "history/HistoryStore.h"
 #include "history/PowerHistory.h"
 #include "history/PowerLogger.h"
@@ -47,7 +47,7 @@ public:
     using EnergyHistory = ::EnergyHistory;
     using PowerHistory = ::PowerHistory;
     using BatteryStatus = ::BatteryStatus;
-    using CalendarComponents = ::CalendarComponents;
+    using CalendarComponents = HistoryRowWriter::CalendarComponents;
 
     // The store's folder under the user's data folder, and its files.
     static constexpr const char* folderName = HistoryStore::folderName;
@@ -145,7 +145,7 @@ public:
     // Year to minute of `moment` in `zone`; nothing when the zone cannot place it.
     static std::optional<CalendarComponents> calendarComponents(const QDateTime& moment,
                                                                 const QTimeZone& zone) {
-        return CalendarComponents::of(moment, zone);
+        return HistoryRowWriter::calendarComponents(moment, zone);
     }
     // The rows of an interval cut at the clock hours of `zone` (see PowerLogger).
     static std::vector<PowerHistory> powerHistoryRows(const PowerStopwatchValue& value, const QDateTime& end,
@@ -163,6 +163,7 @@ private:
     bool m_started = false;
 
     HistoryStore m_store;
+    HistoryLoggingContext m_logging;
     PowerLogger m_power;
     EnergyLogger m_energy;
     StoredAppLists m_lists;

@@ -4,11 +4,8 @@
 // connection is used only on the database queue.
 
 #include <QString>
+#include <SQLiteCpp/Database.h>
 #include <memory>
-
-namespace SQLite {
-class Database;
-}
 
 class Clock;
 class UsageReporter;

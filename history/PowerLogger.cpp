@@ -5,7 +5,6 @@
 #include "foundation/Clock.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/QueueManager.h"
-#include "history/CalendarComponents.h"
 #include "history/HistoryLog.h"
 #include "history/HistoryRowWriter.h"
 #include "history/HistoryStore.h"
@@ -25,32 +24,26 @@ qint64 floorDiv(qint64 a, qint64 b) {
 
 } // namespace
 
-PowerLogger::PowerLogger(QueueManager& queues, Clock& clock, NotificationCenter& center,
-                         PreferencesManager& preferences, BatteryService* battery, HistoryStore& store)
-    : m_queues(queues)
-    , m_clock(clock)
-    , m_center(center)
-    , m_preferences(preferences)
-    , m_battery(battery)
-    , m_store(store)
-    , m_powerStopwatch(clock, [this] { return currentPercent(); }) {}
+PowerLogger::PowerLogger(const HistoryLoggingContext& context)
+    : m_context(context)
+    , m_powerStopwatch(context.clock, [this] { return currentPercent(); }) {}
 
 PowerLogger::~PowerLogger() {
-    m_center.removeObserver(this);
+    m_context.center.removeObserver(this);
 }
 
 std::optional<double> PowerLogger::currentPercent() const {
-    if (!m_battery)
+    if (!m_context.battery)
         return std::nullopt;
-    return m_battery->batteryLevelPercent();
+    return m_context.battery->batteryLevelPercent();
 }
 
 std::optional<PowerLogger::PowerState> PowerLogger::currentPowerState() const {
-    if (!m_battery)
+    if (!m_context.battery)
         return std::nullopt;
-    const std::optional<bool> charging = m_battery->isCharging();
-    const std::optional<bool> full = m_battery->isFullyCharged();
-    const std::optional<bool> external = m_battery->isExternalChargeCapable();
+    const std::optional<bool> charging = m_context.battery->isCharging();
+    const std::optional<bool> full = m_context.battery->isFullyCharged();
+    const std::optional<bool> external = m_context.battery->isExternalChargeCapable();
     if (!charging || !full || !external)
         return std::nullopt;
     return PowerState{*charging, *full, *external};
@@ -64,7 +57,7 @@ void PowerLogger::restartStopwatch(const PowerState& state) {
 }
 
 void PowerLogger::applyHistoryLoggingSetting() {
-    const bool enabled = m_preferences.isEnableHistoryLogging();
+    const bool enabled = m_context.preferences.isEnableHistoryLogging();
     if (enabled == m_isEnableHistoryLogging)
         return;
     m_isEnableHistoryLogging = enabled;
@@ -73,11 +66,12 @@ void PowerLogger::applyHistoryLoggingSetting() {
             flushStopwatch();
             restartStopwatch(*state);
         }
-        m_center.addObserver(this, batteryDidUpdate, [this](const Notification&) { updateHistoryData(); });
+        m_context.center.addObserver(this, batteryDidUpdate,
+                                     [this](const Notification&) { updateHistoryData(); });
     } else {
         flushStopwatch();
         m_powerStopwatch.clear();
-        m_center.removeObserver(this, batteryDidUpdate);
+        m_context.center.removeObserver(this, batteryDidUpdate);
     }
 }
 
@@ -86,7 +80,7 @@ void PowerLogger::updateHistoryData() {
 }
 
 void PowerLogger::powerSourceDidChange() {
-    const QDateTime readingTime = m_clock.now();
+    const QDateTime readingTime = m_context.clock.now();
     const std::optional<PowerState> state = currentPowerState();
     if (!state)
         return;
@@ -117,34 +111,35 @@ void PowerLogger::flushStopwatchSync() {
 }
 
 void PowerLogger::queuePowerInterval(bool wait) {
-    const QDateTime end = m_clock.now();
+    const QDateTime end = m_context.clock.now();
     const std::optional<PowerStopwatchValue> value = m_powerStopwatch.valueAt(end);
     DispatchWork work;
     if (value && value->seconds > 0)
         work = [this, value = *value, end] { writePowerInterval(value, end); };
     if (!wait) {
         if (work)
-            m_queues.databaseAsync(std::move(work));
+            m_context.queues.databaseAsync(std::move(work));
         return;
     }
     // Waiting also drains the writes queued before, so that nothing is pending at sleep or quit.
-    m_queues.databaseSync(work ? std::move(work) : DispatchWork([] {}));
+    m_context.queues.databaseSync(work ? std::move(work) : DispatchWork([] {}));
 }
 
 void PowerLogger::logBatteryStatus(const QDateTime& time, StateOptions state) {
-    if (!m_battery)
+    if (!m_context.battery)
         return;
-    const std::optional<double> level = m_battery->batteryLevelPercent();
-    const std::optional<qint64> capacity = m_battery->currentCapacity();
-    const std::optional<qint64> maxCapacity = m_battery->maxCapacity();
-    const std::optional<qint64> cycles = m_battery->cycleCount();
+    const std::optional<double> level = m_context.battery->batteryLevelPercent();
+    const std::optional<qint64> capacity = m_context.battery->currentCapacity();
+    const std::optional<qint64> maxCapacity = m_context.battery->maxCapacity();
+    const std::optional<qint64> cycles = m_context.battery->cycleCount();
     if (!level || !capacity || !maxCapacity || !cycles || !std::isfinite(*level))
         return;
-    const QTimeZone zone = m_clock.timeZone();
-    m_queues.databaseAsync([this, time, zone, state, level = *level, capacity = *capacity,
-                            maxCapacity = *maxCapacity, cycles = *cycles] {
-        const std::optional<CalendarComponents> c = CalendarComponents::of(time, zone);
-        SQLite::Database* db = m_store.connection();
+    const QTimeZone zone = m_context.clock.timeZone();
+    m_context.queues.databaseAsync([this, time, zone, state, level = *level, capacity = *capacity,
+                                    maxCapacity = *maxCapacity, cycles = *cycles] {
+        const std::optional<HistoryRowWriter::CalendarComponents> c =
+            HistoryRowWriter::calendarComponents(time, zone);
+        SQLite::Database* db = m_context.store.connection();
         if (!c || !db)
             return;
         try {
@@ -169,8 +164,8 @@ void PowerLogger::logBatteryStatus(const QDateTime& time, StateOptions state) {
 void PowerLogger::writePowerInterval(const PowerStopwatchValue& value, const QDateTime& end) {
     if (!value.startDate.isValid())
         return;
-    const std::vector<PowerHistory> rows = powerHistoryRows(value, end, m_clock.timeZone());
-    SQLite::Database* db = m_store.connection();
+    const std::vector<PowerHistory> rows = powerHistoryRows(value, end, m_context.clock.timeZone());
+    SQLite::Database* db = m_context.store.connection();
     if (!db)
         return;
     const qint64 average = value.averageSecPercent;
@@ -216,7 +211,8 @@ std::vector<PowerHistory> PowerLogger::powerHistoryRows(const PowerStopwatchValu
     const qint64 endMs = end.toMSecsSinceEpoch();
     for (qint64 pieceStart = startMs; pieceStart < endMs;) {
         const QDateTime start = QDateTime::fromMSecsSinceEpoch(pieceStart, QTimeZone::utc());
-        const std::optional<CalendarComponents> c = CalendarComponents::of(start, zone);
+        const std::optional<HistoryRowWriter::CalendarComponents> c =
+            HistoryRowWriter::calendarComponents(start, zone);
         if (!c)
             break;
         // The clock hour that holds this instant, at the offset in force there.

@@ -3,6 +3,7 @@
 // and the power intervals of the stopwatch, split at clock hours, with the average seconds per
 // percent of each interval on battery. Main thread, except where a method says otherwise.
 
+#include "history/HistoryLoggingContext.h"
 #include "history/PowerHistory.h"
 #include "history/PowerStopwatch.h"
 #include "history/PowerStopwatchValue.h"
@@ -10,24 +11,15 @@
 
 #include <QDateTime>
 #include <QTimeZone>
+#include <QtGlobal>
 #include <optional>
 #include <vector>
 
-class BatteryService;
-class Clock;
-class HistoryStore;
-class NotificationCenter;
-class PreferencesManager;
-class QueueManager;
-
 class PowerLogger {
 public:
-    // `battery` may be null: the machine has no battery reader.
-    PowerLogger(QueueManager& queues, Clock& clock, NotificationCenter& center,
-                PreferencesManager& preferences, BatteryService* battery, HistoryStore& store);
+    explicit PowerLogger(const HistoryLoggingContext& context);
     ~PowerLogger();
-    PowerLogger(const PowerLogger&) = delete;
-    PowerLogger& operator=(const PowerLogger&) = delete;
+    Q_DISABLE_COPY(PowerLogger)
 
     // Applies the current value of the history-logging setting.
     void applyHistoryLoggingSetting();
@@ -70,12 +62,7 @@ private:
     void queuePowerInterval(bool wait);
     void updateHistoryData();
 
-    QueueManager& m_queues;
-    Clock& m_clock;
-    NotificationCenter& m_center;
-    PreferencesManager& m_preferences;
-    BatteryService* m_battery;
-    HistoryStore& m_store;
+    HistoryLoggingContext m_context;
 
     // Database queue only.
     qint64 m_averageSecPercentLastUpdate = 0;

@@ -1,6 +1,7 @@
-#include "history/CalendarComponents.h"
+#include "history/HistoryRowWriter.h"
 
-std::optional<CalendarComponents> CalendarComponents::of(const QDateTime& moment, const QTimeZone& zone) {
+std::optional<HistoryRowWriter::CalendarComponents>
+HistoryRowWriter::calendarComponents(const QDateTime& moment, const QTimeZone& zone) {
     if (!moment.isValid() || !zone.isValid())
         return std::nullopt;
     const QDateTime local = moment.toTimeZone(zone);
