@@ -16,8 +16,13 @@
 #include "foundation/QueueManager.h"
 #include "foundation/UsageReporter.h"
 #include "foundation/UserDefaults.h"
+#include "history/CapacityDataProvider.h"
+#include "history/HealthDataProvider.h"
 #include "history/HistoryManager.h"
 #include "history/HistoryPowerIntervalRecorder.h"
+#include "history/PowerDataProvider.h"
+#include "history/UsageDataProvider.h"
+#include "history/UsageQueries.h"
 #include "platform/ApplicationService.h"
 #include "platform/LoginItemService.h"
 #include "platform/Platform.h"
@@ -51,8 +56,8 @@ AppDelegate::Environment AppDelegate::standardEnvironment(Platform& platform) {
                        UsageReporter::shared(),
                        ValueTransformerRegistry::shared(),
                        QStringLiteral(":/DefaultSettings.plist"),
-                       []() -> PreferencesManager& { return PreferencesManager::shared(); },
-                       []() -> LoginItemManager& { return LoginItemManager::shared(); },
+                       {},
+                       {},
                        {},
                        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)};
 }
@@ -99,14 +104,27 @@ AppDelegate::~AppDelegate() {
         StatusBarManager::setShared(nullptr);
         StatusBarPreferences::setShared(nullptr);
     }
+    if (m_powerDataProvider) {
+        PowerDataProvider::setShared(nullptr);
+        UsageDataProvider::setShared(nullptr);
+        HealthDataProvider::setShared(nullptr);
+        CapacityDataProvider::setShared(nullptr);
+        UsageQueries::setShared(nullptr);
+    }
     if (m_history)
         HistoryManager::setShared(nullptr);
     if (m_energy)
         EnergyService::setShared(nullptr);
-    if (m_battery) {
+    if (m_battery)
         m_battery->setAverageTimeSource(nullptr);
+    if (m_batteryInstalled)
         BatteryService::setShared(nullptr);
-    }
+    if (m_loginItemManager)
+        LoginItemManager::setShared(nullptr);
+    if (m_pref)
+        PreferencesManager::setShared(nullptr);
+    if (m_powerManagementInstalled)
+        WTPowerManagement::setShared(nullptr);
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
@@ -146,11 +164,13 @@ void AppDelegate::setup() {
     ValueTransformerRegistry::registerLabelTransformers(m_env.transformers);
 
     // 7. Without the registration no sleep or wake messages arrive; the rest runs as usual.
-    m_sleepWakeHooks = std::make_shared<SleepWakeHooks>([] { return BatteryService::shared(); }, nullptr);
+    m_sleepWakeHooks = std::make_shared<SleepWakeHooks>([this] { return m_battery.get(); }, nullptr);
     if (m_env.platform.systemPower)
         m_powerManagement = WTPowerManagement::create(*m_env.platform.systemPower);
     if (m_powerManagement)
         m_powerManagement->setDelegate(m_sleepWakeHooks);
+    WTPowerManagement::setShared(m_powerManagement.get());
+    m_powerManagementInstalled = true;
 
     // 8. The reduce-transparency switch stays hidden and off where the desktop offers no such
     // setting that the power-saving mode could switch.
@@ -167,6 +187,7 @@ void AppDelegate::setup() {
         m_ownedPref = std::make_unique<PreferencesManager>(m_env.defaults, m_env.center, &m_env.mainQueue);
         m_pref = m_ownedPref.get();
     }
+    PreferencesManager::setShared(m_pref);
     m_pref->startObservingDefaults();
     // Made here, before any service asks for them, so that every caller reaches these instances.
     if (m_env.platform.wifi && m_env.platform.bluetooth) {
@@ -174,7 +195,7 @@ void AppDelegate::setup() {
             SavePowerManager::Services{*m_env.platform.wifi, *m_env.platform.bluetooth,
                                        m_env.platform.systemSettings.get(),
                                        m_env.platform.accessibility.get()},
-            *m_pref, [] { return BatteryService::shared(); }, m_env.defaults, m_env.center,
+            *m_pref, [this] { return m_battery.get(); }, m_env.defaults, m_env.center,
             QueueManager::shared());
         if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
             m_confirmationAlert = std::make_unique<MessageBoxConfirmationAlert>();
@@ -184,7 +205,7 @@ void AppDelegate::setup() {
     }
     if (m_env.platform.notifications) {
         m_notificationsManager = std::make_unique<NotificationsManager>(
-            *m_pref, [] { return BatteryService::shared(); }, *m_env.platform.notifications, m_env.center);
+            *m_pref, [this] { return m_battery.get(); }, *m_env.platform.notifications, m_env.center);
         NotificationsManager::setShared(m_notificationsManager.get());
     }
 
@@ -200,10 +221,11 @@ void AppDelegate::setup() {
         m_battery = BatteryService::create(*m_env.platform.powerSources, *m_pref, m_env.center,
                                            Clock::shared(), QueueManager::shared());
     }
-    if (m_battery) {
-        BatteryService::setShared(m_battery.get());
+    // Installed also when there is none, so that readers know there is none.
+    BatteryService::setShared(m_battery.get());
+    m_batteryInstalled = true;
+    if (m_battery)
         m_battery->startMonitoring();
-    }
 
     // 13. The energy sampler is made with the store, which logs its samples.
     if (m_env.platform.workspace && m_env.platform.processStatistics) {
@@ -231,6 +253,9 @@ void AppDelegate::setup() {
         }
     }
 
+    // The chart data providers over this store (none: they find no connection) and this reader.
+    installDataProviders();
+
     // 14.
     if (m_env.loginItems) {
         m_loginItemManager = &m_env.loginItems();
@@ -238,8 +263,10 @@ void AppDelegate::setup() {
         m_ownedLoginItemManager = std::make_unique<LoginItemManager>(*m_pref, *m_env.platform.loginItem);
         m_loginItemManager = m_ownedLoginItemManager.get();
     }
-    if (m_loginItemManager)
+    if (m_loginItemManager) {
+        LoginItemManager::setShared(m_loginItemManager);
         m_loginItemManager->startObserving();
+    }
 
     // 15. User notifications: make this object the notification service's delegate here; its
     // answers are the userNotificationCenter* members.
@@ -266,6 +293,31 @@ void AppDelegate::setup() {
                 terminate();
         });
     }
+}
+
+void AppDelegate::installDataProviders() {
+    Clock& clock = Clock::shared();
+    QueueManager& queues = QueueManager::shared();
+    const DataProvider::Connection connection = [history = m_history.get()]() -> SQLite::Database* {
+        return history ? history->connection() : nullptr;
+    };
+    BatteryService* battery = m_battery.get();
+    m_powerDataProvider =
+        std::make_unique<PowerDataProvider>(clock, m_env.defaults, queues, m_env.reporter, connection);
+    m_usageDataProvider =
+        std::make_unique<UsageDataProvider>(clock, m_env.defaults, queues, m_env.reporter, connection);
+    m_healthDataProvider =
+        std::make_unique<HealthDataProvider>(clock, m_env.defaults, queues, m_env.reporter, connection);
+    m_capacityDataProvider = std::make_unique<CapacityDataProvider>(
+        clock, m_env.defaults, queues, m_env.reporter, connection,
+        [battery] { return battery ? battery->designCapacity() : std::nullopt; });
+    m_usageQueries = std::make_unique<UsageQueries>(
+        clock, [battery] { return battery ? battery->lastChargeDate() : std::nullopt; });
+    PowerDataProvider::setShared(m_powerDataProvider.get());
+    UsageDataProvider::setShared(m_usageDataProvider.get());
+    HealthDataProvider::setShared(m_healthDataProvider.get());
+    CapacityDataProvider::setShared(m_capacityDataProvider.get());
+    UsageQueries::setShared(m_usageQueries.get());
 }
 
 void AppDelegate::registerDefaultSettings() {
@@ -350,7 +402,10 @@ void AppDelegate::startServices() {
                 std::make_unique<FlightModeManagerControls>(m_savePowerManager->flightModeManager());
             m_statusBarPanels = std::make_unique<StatusBarPanels>(
                 *m_statusBarManager, *m_pref, *m_flightModeControls, QueueManager::shared(),
-                StatusBarVC::ReaderSource{}, m_energy.get(), m_env.platform.workspace.get());
+                [battery = m_battery.get()]() -> std::optional<StatusBarVC::ReaderValues> {
+                    return battery ? std::optional(StatusBarVC::readerValuesOf(*battery)) : std::nullopt;
+                },
+                m_energy.get(), m_env.platform.workspace.get());
         }
     }
 

@@ -13,6 +13,11 @@
 class ConfirmationAlert;
 class AppsManager;
 class BatteryService;
+class CapacityDataProvider;
+class HealthDataProvider;
+class PowerDataProvider;
+class UsageDataProvider;
+class UsageQueries;
 class DispatchQueue;
 class EnergyService;
 class HistoryManager;
@@ -113,6 +118,7 @@ public:
     int servicesStartCount() const { return m_servicesStartCount; }
 
 private:
+    void installDataProviders();
     void registerDefaultSettings();
     void startUsageReporting();
     void configureUpdaterOnFirstRun();
@@ -133,6 +139,11 @@ private:
     std::unique_ptr<EnergyService> m_energy;
     std::unique_ptr<HistoryManager> m_history;
     std::unique_ptr<HistoryPowerIntervalRecorder> m_historyRecorder;
+    std::unique_ptr<PowerDataProvider> m_powerDataProvider;
+    std::unique_ptr<UsageDataProvider> m_usageDataProvider;
+    std::unique_ptr<HealthDataProvider> m_healthDataProvider;
+    std::unique_ptr<CapacityDataProvider> m_capacityDataProvider;
+    std::unique_ptr<UsageQueries> m_usageQueries;
     std::unique_ptr<StatusBarPreferences> m_statusBarPreferences;
     std::unique_ptr<StatusBarManager> m_statusBarManager;
     std::unique_ptr<AppsManager> m_appsManager;
@@ -143,6 +154,9 @@ private:
     std::unique_ptr<FlightModeManagerControls> m_flightModeControls;
     std::unique_ptr<StatusBarPanels> m_statusBarPanels;
 
+    // Whether this delegate installed the reader and the power messages, which may be "none".
+    bool m_batteryInstalled = false;
+    bool m_powerManagementInstalled = false;
     bool m_setupDone = false;
     bool m_servicesScheduled = false;
     int m_servicesStartCount = 0;
