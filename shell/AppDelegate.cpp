@@ -117,14 +117,14 @@ AppDelegate::~AppDelegate() {
         EnergyService::setShared(nullptr);
     if (m_battery)
         m_battery->setAverageTimeSource(nullptr);
-    if (m_batteryInstalled)
-        BatteryService::setShared(nullptr);
     if (m_loginItemManager)
         LoginItemManager::setShared(nullptr);
-    if (m_pref)
-        PreferencesManager::setShared(nullptr);
-    if (m_powerManagementInstalled)
+    // Set-up installs these always, some of them as "none".
+    if (m_setupDone) {
+        BatteryService::setShared(nullptr);
         WTPowerManagement::setShared(nullptr);
+        PreferencesManager::setShared(nullptr);
+    }
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
@@ -170,7 +170,6 @@ void AppDelegate::setup() {
     if (m_powerManagement)
         m_powerManagement->setDelegate(m_sleepWakeHooks);
     WTPowerManagement::setShared(m_powerManagement.get());
-    m_powerManagementInstalled = true;
 
     // 8. The reduce-transparency switch stays hidden and off where the desktop offers no such
     // setting that the power-saving mode could switch.
@@ -223,7 +222,6 @@ void AppDelegate::setup() {
     }
     // Installed also when there is none, so that readers know there is none.
     BatteryService::setShared(m_battery.get());
-    m_batteryInstalled = true;
     if (m_battery)
         m_battery->startMonitoring();
 

@@ -154,9 +154,6 @@ private:
     std::unique_ptr<FlightModeManagerControls> m_flightModeControls;
     std::unique_ptr<StatusBarPanels> m_statusBarPanels;
 
-    // Whether this delegate installed the reader and the power messages, which may be "none".
-    bool m_batteryInstalled = false;
-    bool m_powerManagementInstalled = false;
     bool m_setupDone = false;
     bool m_servicesScheduled = false;
     int m_servicesStartCount = 0;
