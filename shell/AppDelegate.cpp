@@ -1,4 +1,4 @@
-#include "app/shell/AppDelegate.h"
+#include "shell/AppDelegate.h"
 
 #include "app/BatteryService.h"
 #include "app/EnergyService.h"
@@ -360,12 +360,13 @@ void AppDelegate::startServices() {
              }});
         m_statusBarManager->start();
         m_statusBarPreferences->startObserving();
-        // The drop-down window's battery, radio and processor panels.
+        // The drop-down window's battery, radio, processor and significant-energy panels.
         if (m_savePowerManager) {
             m_flightModeControls =
                 std::make_unique<FlightModeManagerControls>(m_savePowerManager->flightModeManager());
             m_statusBarPanels = std::make_unique<StatusBarPanels>(
-                *m_statusBarManager, *m_pref, *m_flightModeControls, QueueManager::shared());
+                *m_statusBarManager, *m_pref, *m_flightModeControls, QueueManager::shared(),
+                StatusBarVC::ReaderSource{}, m_energy.get(), m_env.platform.workspace.get());
         }
     }
 
