@@ -1,5 +1,6 @@
 #include "windows/ViewController.h"
 
+#include <QHideEvent>
 #include <QShowEvent>
 
 ViewController::ViewController(QWidget* parent)
@@ -18,4 +19,13 @@ void ViewController::showEvent(QShowEvent* event) {
         return;
     loadViewIfNeeded();
     viewWillAppear();
+    viewDidAppear();
+}
+
+void ViewController::hideEvent(QHideEvent* event) {
+    if (!event->spontaneous())
+        viewWillDisappear();
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        viewDidDisappear();
 }
