@@ -18,14 +18,18 @@ void ViewController::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     loadViewIfNeeded();
+    if (m_isAppeared)
+        return;
+    m_isAppeared = true;
     viewWillAppear();
     viewDidAppear();
 }
 
 void ViewController::hideEvent(QHideEvent* event) {
-    if (!event->spontaneous())
-        viewWillDisappear();
     QWidget::hideEvent(event);
-    if (!event->spontaneous())
-        viewDidDisappear();
+    if (event->spontaneous() || !m_isAppeared)
+        return;
+    m_isAppeared = false;
+    viewWillDisappear();
+    viewDidDisappear();
 }

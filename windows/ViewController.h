@@ -22,6 +22,7 @@ protected:
     virtual void viewDidLoad() {}
     virtual void viewWillAppear() {}
     virtual void viewDidAppear() {}
+    // Each time a loaded view is hidden.
     virtual void viewWillDisappear() {}
     virtual void viewDidDisappear() {}
     void showEvent(QShowEvent* event) override;
@@ -29,4 +30,6 @@ protected:
 
 private:
     bool m_isViewLoaded = false;
+    // Appear and disappear come in pairs, whatever order Qt's show and hide events arrive in.
+    bool m_isAppeared = false;
 };

@@ -1,4 +1,4 @@
-#include "app/shell/AppDelegate.h"
+#include "shell/AppDelegate.h"
 
 #include "app/BatteryService.h"
 #include "app/EnergyService.h"
@@ -33,8 +33,11 @@
 #include "statusbar/StatusBarPreferences.h"
 #include "statusbar/WidgetManager.h"
 #include "windows/AppHelperController.h"
+#include "windows/BatteryHealthVC.h"
+#include "windows/DetailsVC.h"
 #include "windows/FlightModeManagerControls.h"
 #include "windows/MessageBoxConfirmationAlert.h"
+#include "windows/ScreensStoryboard.h"
 #include "windows/StatusBarPanels.h"
 #include "windows/TopWindowController.h"
 #include "windows/WidgetController.h"
@@ -67,6 +70,7 @@ AppDelegate::Environment AppDelegate::standardEnvironment(Platform& platform) {
 AppDelegate::AppDelegate(Environment environment, QObject* parent)
     : QObject(parent)
     , m_env(std::move(environment))
+    , m_screens(std::make_unique<ScreensStoryboard>())
     , m_alive(std::make_shared<bool>(true)) {
     if (m_env.platform.application)
         m_appName = m_env.platform.application->applicationName();
@@ -74,6 +78,7 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
     // so that nothing is recorded before the settings store exists.
     m_windows = std::make_unique<WindowManager>(
         m_env.reporter, [this] { return m_pref && m_pref->isShareAnonymousUsageData(); });
+    m_windows->setScreensStoryboard(m_screens.get());
     m_windows->setActivator([this] {
         if (ApplicationService* application = m_env.platform.application.get()) {
             application->setActivationPolicy(ActivationPolicy::Regular);
@@ -182,6 +187,7 @@ void AppDelegate::setup() {
         m_pref = m_ownedPref.get();
     }
     m_pref->startObservingDefaults();
+    registerPages();
     // Made here, before any service asks for them, so that every caller reaches these instances.
     if (m_env.platform.wifi && m_env.platform.bluetooth) {
         m_savePowerManager = std::make_unique<SavePowerManager>(
@@ -294,6 +300,16 @@ void AppDelegate::registerDefaultSettings() {
     m_env.defaults.registerDefaults(root->toMap());
 }
 
+void AppDelegate::registerPages() {
+    // The battery reader is asked for at each use: the first main window may open before it exists.
+    const auto battery = [this] { return m_battery.get(); };
+    m_screens->registerPage(QStringLiteral("BatteryHealthVC"), [this, battery] {
+        return new BatteryHealthVC(battery, *m_pref, m_env.center, m_env.reporter);
+    });
+    m_screens->registerPage(QStringLiteral("DetailsVC"),
+                            [this, battery] { return new DetailsVC(battery, *m_pref, m_env.reporter); });
+}
+
 void AppDelegate::startUsageReporting() {
     UserDefaults& defaults = m_env.defaults;
     UsageReporter& reporter = m_env.reporter;
@@ -358,12 +374,13 @@ void AppDelegate::startServices() {
              }});
         m_statusBarManager->start();
         m_statusBarPreferences->startObserving();
-        // The drop-down window's battery, radio and processor panels.
+        // The drop-down window's battery, radio, processor and significant-energy panels.
         if (m_savePowerManager) {
             m_flightModeControls =
                 std::make_unique<FlightModeManagerControls>(m_savePowerManager->flightModeManager());
             m_statusBarPanels = std::make_unique<StatusBarPanels>(
-                *m_statusBarManager, *m_pref, *m_flightModeControls, QueueManager::shared());
+                *m_statusBarManager, *m_pref, *m_flightModeControls, QueueManager::shared(),
+                StatusBarVC::ReaderSource{}, m_energy.get(), m_env.platform.workspace.get());
         }
     }
 

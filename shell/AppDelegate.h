@@ -27,6 +27,7 @@ class PreferencesManager;
 class QAction;
 class QWidget;
 class SavePowerManager;
+class ScreensStoryboard;
 class SleepWakeHooks;
 class UsageReporter;
 class UserDefaults;
@@ -123,6 +124,7 @@ public:
 
 private:
     void registerDefaultSettings();
+    void registerPages();
     void startUsageReporting();
     void configureUpdaterOnFirstRun();
     void registerOverlayStoryboards();
@@ -151,6 +153,7 @@ private:
     std::unique_ptr<DockItemManager> m_dockItemManager;
     std::unique_ptr<WidgetManager> m_widgetManager;
 
+    std::unique_ptr<ScreensStoryboard> m_screens;
     std::unique_ptr<WindowManager> m_windows;
     std::unique_ptr<FlightModeManagerControls> m_flightModeControls;
     std::unique_ptr<StatusBarPanels> m_statusBarPanels;
