@@ -19,6 +19,7 @@
 #include "history/HistoryManager.h"
 #include "history/HistoryPowerIntervalRecorder.h"
 #include "platform/ApplicationService.h"
+#include "platform/DockService.h"
 #include "platform/LoginItemService.h"
 #include "platform/Platform.h"
 #include "platform/SystemSettingsService.h"
@@ -27,14 +28,20 @@
 #include "powersaving/FlightModeManager.h"
 #include "powersaving/NotificationsManager.h"
 #include "powersaving/SavePowerManager.h"
+#include "statusbar/DockItemManager.h"
 #include "statusbar/StatusBarManager.h"
 #include "statusbar/StatusBarPreferences.h"
+#include "statusbar/WidgetManager.h"
+#include "windows/AppHelperController.h"
 #include "windows/BatteryHealthVC.h"
 #include "windows/DetailsVC.h"
 #include "windows/FlightModeManagerControls.h"
 #include "windows/MessageBoxConfirmationAlert.h"
 #include "windows/ScreensStoryboard.h"
 #include "windows/StatusBarPanels.h"
+#include "windows/TopWindowController.h"
+#include "windows/WidgetController.h"
+#include "windows/WidgetTopWindowsController.h"
 #include "windows/WindowController.h"
 #include "windows/WindowManager.h"
 
@@ -85,6 +92,13 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
 
 AppDelegate::~AppDelegate() {
     *m_alive = false;
+    // The overlay windows' contents refer to these; the windows go first.
+    if (m_dockItemManager)
+        m_dockItemManager->stop();
+    if (m_widgetManager)
+        m_widgetManager->stop();
+    m_windows->releaseAppHelperWindowController();
+    m_windows->releaseWidgetWindowController();
     // The reporter outlives this object; its predicate must not reach into it.
     m_env.reporter.setAllowed(nullptr);
     if (m_powerManagement)
@@ -393,10 +407,64 @@ void AppDelegate::startServices() {
         m_appsManager->startObserving();
     }
 
-    // 6. Dock tile tracker (DockItemManager): start.
+    registerOverlayStoryboards();
 
-    // 7. Desktop widget (WidgetManager): observe "pref.isShowWidget" and
-    //    "pref.isEnableBatteryUsageLogging", then show or close the widget to match them.
+    // 6.
+    if (m_env.platform.workspace && m_env.platform.dock) {
+        m_dockItemManager = std::make_unique<DockItemManager>(DockItemManager::Collaborators{
+            *m_pref,
+            m_env.center,
+            QueueManager::shared(),
+            *m_env.platform.workspace,
+            *m_env.platform.dock,
+            [energy = m_energy.get()] {
+                return energy ? energy->runningApplications() : QList<ApplicationItem>();
+            },
+            [battery = m_battery.get()] {
+                return battery ? battery->isExternalChargeCapable() : std::nullopt;
+            },
+            [this] { showAppHelper(); },
+            [this] { m_windows->releaseAppHelperWindowController(); },
+            {}});
+        m_dockItemManager->start();
+    }
+
+    // 7.
+    m_widgetManager = std::make_unique<WidgetManager>(
+        *m_pref, [this] { showWidget(); }, [this] { m_windows->releaseWidgetWindowController(); });
+    m_widgetManager->start();
+}
+
+void AppDelegate::registerOverlayStoryboards() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    m_windows->registerStoryboard(QStringLiteral("AppHelper"), [this]() -> std::unique_ptr<WindowController> {
+        if (!m_dockItemManager)
+            return nullptr;
+        return std::make_unique<TopWindowController>(
+            [tracker = m_dockItemManager.get()] { return std::make_unique<AppHelperController>(*tracker); });
+    });
+    m_windows->registerStoryboard(QStringLiteral("Widget"), [this]() -> std::unique_ptr<WindowController> {
+        return std::make_unique<WidgetTopWindowsController>([this] {
+            return std::make_unique<WidgetController>(
+                m_env.defaults, m_env.center, QueueManager::shared(),
+                [battery = m_battery.get()]() -> std::optional<WidgetController::Reading> {
+                    if (!battery)
+                        return std::nullopt;
+                    return WidgetController::Reading{battery->batteryLevelPercent(), battery->timeRemaining(),
+                                                     battery->isFullyCharged().value_or(false),
+                                                     battery->isExternalChargeCapable().value_or(false)};
+                });
+        });
+    });
+}
+
+void AppDelegate::showAppHelper() {
+    m_windows->showAppHelper();
+}
+
+void AppDelegate::showWidget() {
+    m_windows->showWidget();
 }
 
 void AppDelegate::applicationWillTerminate() {
@@ -444,7 +512,8 @@ void AppDelegate::hideDockIconIfNeeded() {
     if (!application)
         return;
     application->setActivationPolicy(ActivationPolicy::Accessory);
-    // Dock tile tracker: ask it for an update here once it exists.
+    if (m_dockItemManager)
+        m_dockItemManager->scheduleUpdate();
     std::weak_ptr<bool> alive = m_alive;
     m_env.mainQueue.async([this, alive] {
         if (auto flag = alive.lock(); flag && *flag && m_env.platform.application)
