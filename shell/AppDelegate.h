@@ -19,6 +19,7 @@ class PowerDataProvider;
 class UsageDataProvider;
 class UsageQueries;
 class DispatchQueue;
+class DockItemManager;
 class EnergyService;
 class HistoryManager;
 class HistoryPowerIntervalRecorder;
@@ -31,11 +32,13 @@ class PreferencesManager;
 class QAction;
 class QWidget;
 class SavePowerManager;
+class ScreensStoryboard;
 class SleepWakeHooks;
 class UsageReporter;
 class UserDefaults;
 class ValueTransformerRegistry;
 class WTPowerManagement;
+class WidgetManager;
 class WindowManager;
 class FlightModeManagerControls;
 class StatusBarPanels;
@@ -110,6 +113,13 @@ public:
     SleepWakeHooks* sleepWakeHooks() const { return m_sleepWakeHooks.get(); }
     SavePowerManager* savePowerManager() const { return m_savePowerManager.get(); }
     NotificationsManager* notificationsManager() const { return m_notificationsManager.get(); }
+    // Made by the service start.
+    DockItemManager* dockItemManager() const { return m_dockItemManager.get(); }
+    WidgetManager* widgetManager() const { return m_widgetManager.get(); }
+
+    // The assistant window over the Dock, and the desktop widget.
+    void showAppHelper();
+    void showWidget();
 
     std::optional<QString> appName() const { return m_appName; }
     QList<QAction*> menuItemCollection() const;
@@ -120,8 +130,10 @@ public:
 private:
     void installDataProviders();
     void registerDefaultSettings();
+    void registerPages();
     void startUsageReporting();
     void configureUpdaterOnFirstRun();
+    void registerOverlayStoryboards();
     void terminate();
 
     Environment m_env;
@@ -149,7 +161,10 @@ private:
     std::unique_ptr<AppsManager> m_appsManager;
     std::unique_ptr<SavePowerManager> m_savePowerManager;
     std::unique_ptr<NotificationsManager> m_notificationsManager;
+    std::unique_ptr<DockItemManager> m_dockItemManager;
+    std::unique_ptr<WidgetManager> m_widgetManager;
 
+    std::unique_ptr<ScreensStoryboard> m_screens;
     std::unique_ptr<WindowManager> m_windows;
     std::unique_ptr<FlightModeManagerControls> m_flightModeControls;
     std::unique_ptr<StatusBarPanels> m_statusBarPanels;
