@@ -1,5 +1,6 @@
 #include "windows/ViewController.h"
 
+#include <QHideEvent>
 #include <QShowEvent>
 
 ViewController::ViewController(QWidget* parent)
@@ -18,4 +19,12 @@ void ViewController::showEvent(QShowEvent* event) {
         return;
     loadViewIfNeeded();
     viewWillAppear();
+}
+
+void ViewController::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A minimised window keeps its pages in place; only a page or window really hidden leaves.
+    if (event->spontaneous() || !m_isViewLoaded)
+        return;
+    viewWillDisappear();
 }

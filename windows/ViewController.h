@@ -1,7 +1,7 @@
 #pragma once
 // Base of the main window's pages and containers: a widget with a load step run once before it is
-// first used, an appear step each time it is shown, and the two hooks a page controller calls
-// around each slide.
+// first used, an appear step each time it is shown, a disappear step each time it is hidden, and
+// the two hooks a page controller calls around each slide.
 
 #include <QWidget>
 
@@ -21,7 +21,9 @@ public:
 protected:
     virtual void viewDidLoad() {}
     virtual void viewWillAppear() {}
+    virtual void viewWillDisappear() {}
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     bool m_isViewLoaded = false;
