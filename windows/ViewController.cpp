@@ -18,13 +18,18 @@ void ViewController::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     loadViewIfNeeded();
+    if (m_isAppeared)
+        return;
+    m_isAppeared = true;
     viewWillAppear();
+    viewDidAppear();
 }
 
 void ViewController::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    // A minimised window keeps its pages in place; only a page or window really hidden leaves.
-    if (event->spontaneous() || !m_isViewLoaded)
+    if (event->spontaneous() || !m_isAppeared)
         return;
+    m_isAppeared = false;
     viewWillDisappear();
+    viewDidDisappear();
 }
