@@ -133,6 +133,8 @@ private:
     void installDataProviders();
     void registerDefaultSettings();
     void registerPages();
+    // The energy page's sections by identifier (its "Energy" storyboard); null for an unknown one.
+    QWidget* makeEnergySection(const QString& identifier);
     void registerWindowStoryboards();
     void startUsageReporting();
     void configureUpdaterOnFirstRun();

@@ -158,13 +158,17 @@ void BatteryUsageVC::changeEnergyType(ToggleButton* sender) {
 }
 
 void BatteryUsageVC::loadList(DateIntervalState interval) {
+    const UsageQueries* queries = m_services.queries ? m_services.queries() : nullptr;
+    if (!queries)
+        return deliver({});
     QueueManager& queues = m_services.queues;
-    queues.databaseAsync([&queues, connection = m_services.connection, queries = &m_services.queries,
+    queues.databaseAsync([&queues, connection = m_services.connection, queries,
                           reporter = &m_services.reporter, interval, alive = std::weak_ptr<int>(m_alive),
                           self = this] {
-        HistoryQuery query = interval == DateIntervalState::sinceLastCharge ? queries->historyQuerySince()
-                             : interval == DateIntervalState::last2Hours ? queries->historyQueryLast2Hours()
-                                                                         : queries->historyQueryLast24Hours();
+        const HistoryQuery query =
+            interval == DateIntervalState::sinceLastCharge ? queries->historyQuerySince()
+            : interval == DateIntervalState::last2Hours    ? queries->historyQueryLast2Hours()
+                                                           : queries->historyQueryLast24Hours();
         SQLite::Database* db = connection ? connection() : nullptr;
         QList<ApplicationItem> list =
             usageItems(EnergyHistoryReader::fetchEnergyHistory(db, query, *reporter));

@@ -51,7 +51,8 @@ public:
         QueueManager& queues;
         // The history store's connection; asked on the database queue, null without a store.
         std::function<SQLite::Database*()> connection;
-        const UsageQueries& queries;
+        // Asked at each load: the main window may open before they exist.
+        std::function<const UsageQueries*()> queries;
         // Null while there is no battery reader.
         std::function<BatteryService*()> battery;
         // Where the applications' icons come from; may be null.

@@ -98,10 +98,13 @@ protected:
         page->show();
         drain();
     }
+    // Two rounds: a notification delivered on the main queue starts a load of its own.
     void drain() {
-        queues.databaseSync([] {});
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+        for (int round = 0; round < 2; ++round) {
+            queues.databaseSync([] {});
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
     }
     QStringList shown() const {
         QStringList out;
@@ -126,7 +129,7 @@ protected:
     HistoryManager history{queues, clock, defaults, center, usage, pref, &battery, dir.path()};
     UsageQueries queries{clock, [this] { return battery.lastChargeDate(); }};
     std::unique_ptr<BatteryUsageVC> page = std::make_unique<BatteryUsageVC>(
-        BatteryUsageVC::Services{queues, [this] { return history.connection(); }, queries,
+        BatteryUsageVC::Services{queues, [this] { return history.connection(); }, [this] { return &queries; },
                                  [this] { return &battery; }, &workspace, pref, center, usage});
 };
 
