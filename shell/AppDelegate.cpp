@@ -1,4 +1,4 @@
-#include "app/shell/AppDelegate.h"
+#include "shell/AppDelegate.h"
 
 #include "app/BatteryService.h"
 #include "app/EnergyService.h"

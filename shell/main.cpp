@@ -1,9 +1,9 @@
-#include "app/shell/AppDelegate.h"
-#include "app/shell/SingleInstanceGuard.h"
-#include "app/shell/TerminationSignalHandler.h"
 #include "foundation/QueueManager.h"
 #include "platform/Platform.h"
 #include "platform/linux/LinuxStatusBarService.h"
+#include "shell/AppDelegate.h"
+#include "shell/SingleInstanceGuard.h"
+#include "shell/TerminationSignalHandler.h"
 
 #include <QApplication>
 #include <QTimer>
