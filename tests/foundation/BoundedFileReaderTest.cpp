@@ -70,4 +70,15 @@ TEST(BoundedFileReader, KernelFileLongerThanItsClaimedSizeIsCut) {
     EXPECT_TRUE(whole.data.startsWith("Name:"));
 }
 
+TEST(BoundedFileReader, PipeIsReadForABoundedTimeWhenAsked) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("status");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    // Nobody writes: the wait ends with nothing read.
+    const auto unfed = BoundedFileReader::readWaiting(path, 64, 20);
+    EXPECT_TRUE(unfed.ok());
+    EXPECT_TRUE(unfed.data.isEmpty());
+    EXPECT_EQ(BoundedFileReader::read(path, 64).status, Status::NotRegularFile);
+}
+
 } // namespace
