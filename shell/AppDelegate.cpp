@@ -19,6 +19,7 @@
 #include "history/HistoryManager.h"
 #include "history/HistoryPowerIntervalRecorder.h"
 #include "platform/ApplicationService.h"
+#include "platform/DockService.h"
 #include "platform/LoginItemService.h"
 #include "platform/Platform.h"
 #include "platform/SystemSettingsService.h"
@@ -28,11 +29,20 @@
 #include "powersaving/FlightModeManager.h"
 #include "powersaving/NotificationsManager.h"
 #include "powersaving/SavePowerManager.h"
+#include "statusbar/DockItemManager.h"
 #include "statusbar/StatusBarManager.h"
 #include "statusbar/StatusBarPreferences.h"
+#include "statusbar/WidgetManager.h"
+#include "windows/AppHelperController.h"
+#include "windows/BatteryHealthVC.h"
+#include "windows/DetailsVC.h"
 #include "windows/FlightModeManagerControls.h"
 #include "windows/MessageBoxConfirmationAlert.h"
+#include "windows/ScreensStoryboard.h"
 #include "windows/StatusBarPanels.h"
+#include "windows/TopWindowController.h"
+#include "windows/WidgetController.h"
+#include "windows/WidgetTopWindowsController.h"
 #include "windows/WindowController.h"
 #include "windows/WindowManager.h"
 
@@ -61,6 +71,7 @@ AppDelegate::Environment AppDelegate::standardEnvironment(Platform& platform) {
 AppDelegate::AppDelegate(Environment environment, QObject* parent)
     : QObject(parent)
     , m_env(std::move(environment))
+    , m_screens(std::make_unique<ScreensStoryboard>())
     , m_alive(std::make_shared<bool>(true)) {
     if (m_env.platform.application)
         m_appName = m_env.platform.application->applicationName();
@@ -68,6 +79,7 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
     // so that nothing is recorded before the settings store exists.
     m_windows = std::make_unique<WindowManager>(
         m_env.reporter, [this] { return m_pref && m_pref->isShareAnonymousUsageData(); });
+    m_windows->setScreensStoryboard(m_screens.get());
     m_windows->setActivator([this] {
         if (ApplicationService* application = m_env.platform.application.get()) {
             application->setActivationPolicy(ActivationPolicy::Regular);
@@ -82,6 +94,13 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
 AppDelegate::~AppDelegate() {
     *m_alive = false;
     m_env.defaults.setProblemHandler(nullptr);
+    // The overlay windows' contents refer to these; the windows go first.
+    if (m_dockItemManager)
+        m_dockItemManager->stop();
+    if (m_widgetManager)
+        m_widgetManager->stop();
+    m_windows->releaseAppHelperWindowController();
+    m_windows->releaseWidgetWindowController();
     // The reporter outlives this object; its predicate must not reach into it.
     m_env.reporter.setAllowed(nullptr);
     if (m_powerManagement)
@@ -182,6 +201,7 @@ void AppDelegate::setup() {
     // Other programs may edit the settings file while this one runs; their changes reach the
     // store's observers like any other.
     defaults.watchFile();
+    registerPages();
     // Made here, before any service asks for them, so that every caller reaches these instances.
     if (m_env.platform.wifi && m_env.platform.bluetooth) {
         m_savePowerManager = std::make_unique<SavePowerManager>(
@@ -294,6 +314,16 @@ void AppDelegate::registerDefaultSettings() {
     m_env.defaults.registerDefaults(root->toMap());
 }
 
+void AppDelegate::registerPages() {
+    // The battery reader is asked for at each use: the first main window may open before it exists.
+    const auto battery = [this] { return m_battery.get(); };
+    m_screens->registerPage(QStringLiteral("BatteryHealthVC"), [this, battery] {
+        return new BatteryHealthVC(battery, *m_pref, m_env.center, m_env.reporter);
+    });
+    m_screens->registerPage(QStringLiteral("DetailsVC"),
+                            [this, battery] { return new DetailsVC(battery, *m_pref, m_env.reporter); });
+}
+
 void AppDelegate::startUsageReporting() {
     UserDefaults& defaults = m_env.defaults;
     UsageReporter& reporter = m_env.reporter;
@@ -366,12 +396,13 @@ void AppDelegate::startServices() {
              }});
         m_statusBarManager->start();
         m_statusBarPreferences->startObserving();
-        // The drop-down window's battery, radio and processor panels.
+        // The drop-down window's battery, radio, processor and significant-energy panels.
         if (m_savePowerManager) {
             m_flightModeControls =
                 std::make_unique<FlightModeManagerControls>(m_savePowerManager->flightModeManager());
             m_statusBarPanels = std::make_unique<StatusBarPanels>(
-                *m_statusBarManager, *m_pref, *m_flightModeControls, QueueManager::shared());
+                *m_statusBarManager, *m_pref, *m_flightModeControls, QueueManager::shared(),
+                StatusBarVC::ReaderSource{}, m_energy.get(), m_env.platform.workspace.get());
         }
     }
 
@@ -398,10 +429,64 @@ void AppDelegate::startServices() {
         m_appsManager->startObserving();
     }
 
-    // 6. Dock tile tracker (DockItemManager): start.
+    registerOverlayStoryboards();
 
-    // 7. Desktop widget (WidgetManager): observe "pref.isShowWidget" and
-    //    "pref.isEnableBatteryUsageLogging", then show or close the widget to match them.
+    // 6.
+    if (m_env.platform.workspace && m_env.platform.dock) {
+        m_dockItemManager = std::make_unique<DockItemManager>(DockItemManager::Collaborators{
+            *m_pref,
+            m_env.center,
+            QueueManager::shared(),
+            *m_env.platform.workspace,
+            *m_env.platform.dock,
+            [energy = m_energy.get()] {
+                return energy ? energy->runningApplications() : QList<ApplicationItem>();
+            },
+            [battery = m_battery.get()] {
+                return battery ? battery->isExternalChargeCapable() : std::nullopt;
+            },
+            [this] { showAppHelper(); },
+            [this] { m_windows->releaseAppHelperWindowController(); },
+            {}});
+        m_dockItemManager->start();
+    }
+
+    // 7.
+    m_widgetManager = std::make_unique<WidgetManager>(
+        *m_pref, [this] { showWidget(); }, [this] { m_windows->releaseWidgetWindowController(); });
+    m_widgetManager->start();
+}
+
+void AppDelegate::registerOverlayStoryboards() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    m_windows->registerStoryboard(QStringLiteral("AppHelper"), [this]() -> std::unique_ptr<WindowController> {
+        if (!m_dockItemManager)
+            return nullptr;
+        return std::make_unique<TopWindowController>(
+            [tracker = m_dockItemManager.get()] { return std::make_unique<AppHelperController>(*tracker); });
+    });
+    m_windows->registerStoryboard(QStringLiteral("Widget"), [this]() -> std::unique_ptr<WindowController> {
+        return std::make_unique<WidgetTopWindowsController>([this] {
+            return std::make_unique<WidgetController>(
+                m_env.defaults, m_env.center, QueueManager::shared(),
+                [battery = m_battery.get()]() -> std::optional<WidgetController::Reading> {
+                    if (!battery)
+                        return std::nullopt;
+                    return WidgetController::Reading{battery->batteryLevelPercent(), battery->timeRemaining(),
+                                                     battery->isFullyCharged().value_or(false),
+                                                     battery->isExternalChargeCapable().value_or(false)};
+                });
+        });
+    });
+}
+
+void AppDelegate::showAppHelper() {
+    m_windows->showAppHelper();
+}
+
+void AppDelegate::showWidget() {
+    m_windows->showWidget();
 }
 
 void AppDelegate::applicationWillTerminate() {
@@ -451,7 +536,8 @@ void AppDelegate::hideDockIconIfNeeded() {
     if (!application)
         return;
     application->setActivationPolicy(ActivationPolicy::Accessory);
-    // Dock tile tracker: ask it for an update here once it exists.
+    if (m_dockItemManager)
+        m_dockItemManager->scheduleUpdate();
     std::weak_ptr<bool> alive = m_alive;
     m_env.mainQueue.async([this, alive] {
         if (auto flag = alive.lock(); flag && *flag && m_env.platform.application)

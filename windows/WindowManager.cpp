@@ -208,6 +208,10 @@ void WindowManager::releaseWidgetWindowController() {
     release(m_widgetWindowController);
 }
 
+void WindowManager::releaseAppHelperWindowController() {
+    release(m_appHelperWindowController);
+}
+
 MainViewController* WindowManager::mainViewController() const {
     if (!m_windowController || !m_windowController->isWindowLoaded())
         return nullptr;

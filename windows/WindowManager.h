@@ -67,6 +67,7 @@ public:
     void releaseWindowController();
     void releasePreferencesWindowController();
     void releaseWidgetWindowController();
+    void releaseAppHelperWindowController();
     // The main window's content, when it is the main view controller.
     MainViewController* mainViewController() const;
 

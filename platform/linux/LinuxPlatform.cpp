@@ -1,7 +1,9 @@
 #include "platform/linux/LinuxPlatform.h"
 
+#include "platform/DockService.h"
 #include "platform/HostStatistics.h"
 #include "platform/PowerSourceService.h"
+#include "platform/linux/AtspiDockService.h"
 #include "platform/linux/LinuxApplicationService.h"
 #include "platform/linux/LinuxBluetoothService.h"
 #include "platform/linux/LinuxProcessStatisticsTool.h"
@@ -33,5 +35,6 @@ std::unique_ptr<Platform> LinuxPlatform::create() {
         std::make_unique<LinuxProcessStatisticsTool>(LinuxProcessStatisticsTool::installedToolPath());
     platform->workspace = std::make_unique<ProcWorkspace>();
     platform->statusBar = std::make_unique<LinuxStatusBarService>();
+    platform->dock = std::make_unique<AtspiDockService>(QDBusConnection::sessionBus());
     return platform;
 }
