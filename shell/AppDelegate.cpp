@@ -7,6 +7,7 @@
 #include "app/SleepWakeHooks.h"
 #include "app/ValueTransformerRegistry.h"
 #include "app/WTPowerManagement.h"
+#include "foundation/BundleInfo.h"
 #include "foundation/Clock.h"
 #include "foundation/DispatchQueue.h"
 #include "foundation/Localization.h"
@@ -38,11 +39,14 @@
 #include "statusbar/StatusBarManager.h"
 #include "statusbar/StatusBarPreferences.h"
 #include "statusbar/WidgetManager.h"
+#include "windows/AboutViewController.h"
+#include "windows/AboutWindowsController.h"
 #include "windows/AppHelperController.h"
 #include "windows/BatteryHealthVC.h"
 #include "windows/DetailsVC.h"
 #include "windows/FlightModeManagerControls.h"
 #include "windows/MessageBoxConfirmationAlert.h"
+#include "windows/PermissionAlertVC.h"
 #include "windows/ScreensStoryboard.h"
 #include "windows/StatusBarPanels.h"
 #include "windows/TopWindowController.h"
@@ -222,6 +226,7 @@ void AppDelegate::setup() {
     // store's observers like any other.
     defaults.watchFile();
     registerPages();
+    registerWindowStoryboards();
     // Made here, before any service asks for them, so that every caller reaches these instances.
     if (m_env.platform.wifi && m_env.platform.bluetooth) {
         m_savePowerManager = std::make_unique<SavePowerManager>(
@@ -372,6 +377,30 @@ void AppDelegate::registerPages() {
     });
     m_screens->registerPage(QStringLiteral("DetailsVC"),
                             [this, battery] { return new DetailsVC(battery, *m_pref, m_env.reporter); });
+}
+
+void AppDelegate::registerWindowStoryboards() {
+    m_windows->registerStoryboard(QStringLiteral("PermissionAlert"), [this] {
+        return std::make_unique<WindowController>([this]() -> std::unique_ptr<QWidget> {
+            auto alert = std::make_unique<PermissionAlertVC>(
+                *m_pref, m_env.reporter, [this] { m_windows->stopModal(); },
+                [this] {
+                    SystemSettingsService* settings = m_env.platform.systemSettings.get();
+                    return settings && settings->openAccessibilitySettings();
+                });
+            alert->setWindowFlag(Qt::Dialog);
+            return alert;
+        });
+    });
+    m_windows->registerStoryboard(QStringLiteral("About"), [this] {
+        return std::make_unique<AboutWindowsController>([this]() -> std::unique_ptr<QWidget> {
+            auto about = std::make_unique<AboutViewController>(BundleInfo::mainInfoDictionary(), *m_pref,
+                                                               m_env.reporter);
+            about->setWindowTitle(Localization::text("About Korvalen"));
+            about->setWindowFlag(Qt::Dialog);
+            return about;
+        });
+    });
 }
 
 void AppDelegate::startUsageReporting() {
@@ -604,6 +633,10 @@ void AppDelegate::showMainWindow() {
 
 void AppDelegate::showPreferences() {
     m_windows->showPreferences();
+}
+
+void AppDelegate::showPermissionAlert() {
+    m_windows->showPermissionAlert();
 }
 
 void AppDelegate::setPreferencesWindowFactory(WindowFactory factory) {

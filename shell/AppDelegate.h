@@ -96,6 +96,8 @@ public:
     // (opening it shows nothing) until its factory is installed.
     void showMainWindow();
     void showPreferences();
+    // Runs the accessibility permission alert modally; returns when either of its buttons ended it.
+    void showPermissionAlert();
     void setPreferencesWindowFactory(WindowFactory factory);
     QWidget* mainWindow() const;
     QWidget* preferencesWindow() const;
@@ -131,6 +133,7 @@ private:
     void installDataProviders();
     void registerDefaultSettings();
     void registerPages();
+    void registerWindowStoryboards();
     void startUsageReporting();
     void configureUpdaterOnFirstRun();
     void registerOverlayStoryboards();
