@@ -224,6 +224,9 @@ void BatteryService::parseBatteryProperties(const QVariantMap& registry, const Q
 
     v.voltage = integerValue(registry, "Voltage");
     v.cycleCount = integerValue(registry, "CycleCount");
+    // Some firmware reports -1 for "not counted"; no battery has used a negative number of cycles.
+    if (v.cycleCount && *v.cycleCount < 0)
+        v.cycleCount.reset();
 
     v.temperatureStatus = TemperatureStatus::good;
     if (const auto hundredths = realValue(registry, "Temperature")) {

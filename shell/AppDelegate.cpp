@@ -29,8 +29,11 @@
 #include "powersaving/SavePowerManager.h"
 #include "statusbar/StatusBarManager.h"
 #include "statusbar/StatusBarPreferences.h"
+#include "windows/BatteryHealthVC.h"
+#include "windows/DetailsVC.h"
 #include "windows/FlightModeManagerControls.h"
 #include "windows/MessageBoxConfirmationAlert.h"
+#include "windows/ScreensStoryboard.h"
 #include "windows/StatusBarPanels.h"
 #include "windows/WindowController.h"
 #include "windows/WindowManager.h"
@@ -60,6 +63,7 @@ AppDelegate::Environment AppDelegate::standardEnvironment(Platform& platform) {
 AppDelegate::AppDelegate(Environment environment, QObject* parent)
     : QObject(parent)
     , m_env(std::move(environment))
+    , m_screens(std::make_unique<ScreensStoryboard>())
     , m_alive(std::make_shared<bool>(true)) {
     if (m_env.platform.application)
         m_appName = m_env.platform.application->applicationName();
@@ -67,6 +71,7 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
     // so that nothing is recorded before the settings store exists.
     m_windows = std::make_unique<WindowManager>(
         m_env.reporter, [this] { return m_pref && m_pref->isShareAnonymousUsageData(); });
+    m_windows->setScreensStoryboard(m_screens.get());
     m_windows->setActivator([this] {
         if (ApplicationService* application = m_env.platform.application.get()) {
             application->setActivationPolicy(ActivationPolicy::Regular);
@@ -168,6 +173,7 @@ void AppDelegate::setup() {
         m_pref = m_ownedPref.get();
     }
     m_pref->startObservingDefaults();
+    registerPages();
     // Made here, before any service asks for them, so that every caller reaches these instances.
     if (m_env.platform.wifi && m_env.platform.bluetooth) {
         m_savePowerManager = std::make_unique<SavePowerManager>(
@@ -278,6 +284,16 @@ void AppDelegate::registerDefaultSettings() {
         return;
     }
     m_env.defaults.registerDefaults(root->toMap());
+}
+
+void AppDelegate::registerPages() {
+    // The battery reader is asked for at each use: the first main window may open before it exists.
+    const auto battery = [this] { return m_battery.get(); };
+    m_screens->registerPage(QStringLiteral("BatteryHealthVC"), [this, battery] {
+        return new BatteryHealthVC(battery, *m_pref, m_env.center, m_env.reporter);
+    });
+    m_screens->registerPage(QStringLiteral("DetailsVC"),
+                            [this, battery] { return new DetailsVC(battery, *m_pref, m_env.reporter); });
 }
 
 void AppDelegate::startUsageReporting() {

@@ -26,6 +26,7 @@ class PreferencesManager;
 class QAction;
 class QWidget;
 class SavePowerManager;
+class ScreensStoryboard;
 class SleepWakeHooks;
 class UsageReporter;
 class UserDefaults;
@@ -114,6 +115,7 @@ public:
 
 private:
     void registerDefaultSettings();
+    void registerPages();
     void startUsageReporting();
     void configureUpdaterOnFirstRun();
     void terminate();
@@ -139,6 +141,7 @@ private:
     std::unique_ptr<SavePowerManager> m_savePowerManager;
     std::unique_ptr<NotificationsManager> m_notificationsManager;
 
+    std::unique_ptr<ScreensStoryboard> m_screens;
     std::unique_ptr<WindowManager> m_windows;
     std::unique_ptr<FlightModeManagerControls> m_flightModeControls;
     std::unique_ptr<StatusBarPanels> m_statusBarPanels;

@@ -18,12 +18,16 @@ void ViewController::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     loadViewIfNeeded();
+    if (m_isAppeared)
+        return;
+    m_isAppeared = true;
     viewWillAppear();
 }
 
 void ViewController::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (event->spontaneous() || !m_isViewLoaded)
+    if (event->spontaneous() || !m_isAppeared)
         return;
+    m_isAppeared = false;
     viewWillDisappear();
 }

@@ -28,4 +28,6 @@ protected:
 
 private:
     bool m_isViewLoaded = false;
+    // Appear and disappear come in pairs, whatever order Qt's show and hide events arrive in.
+    bool m_isAppeared = false;
 };

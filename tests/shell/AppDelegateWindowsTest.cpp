@@ -1,19 +1,25 @@
 // The application's windows and menu commands as start-up wires them.
 
 #include "AppDelegateKit.h"
+#include "app/BatteryService.h"
 #include "foundation/UserDefaults.h"
 #include "platform/sim/SimWorkspace.h"
 #include "statusbar/StatusBarManager.h"
 #include "statusbar/StatusBarVC.h"
+#include "windows/BatteryHealthVC.h"
+#include "windows/DetailsVC.h"
 #include "windows/MainViewController.h"
+#include "windows/PageController.h"
 #include "windows/TableView.h"
 #include "windows/WindowManager.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +52,20 @@ TEST_F(AppDelegateWindowsTest, MainWindowShowsTheMenuOfPagesWithThePageItems) {
         for (QAction* item : menu->menu()->actions())
             pageItems += launch.delegate.menuItemCollection().contains(item);
     EXPECT_EQ(pageItems, 5);
+}
+
+TEST_F(AppDelegateWindowsTest, HealthAndDetailsPagesReadTheDelegatesBatteryReader) {
+    Launch launch(dir.path() + "/Korvalen.plist");
+    launch.delegate.setup();
+    launch.delegate.showMainWindow();
+    MainViewController* content = launch.delegate.windows().mainViewController();
+    ASSERT_NE(content, nullptr);
+    auto* health = qobject_cast<BatteryHealthVC*>(content->pageController()->page(0));
+    ASSERT_NE(health, nullptr);
+    ASSERT_NE(qobject_cast<DetailsVC*>(content->pageController()->page(4)), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return launch.delegate.battery()->cycleCount().has_value(); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(health->findChild<QLabel*>("chargeCycles")->text(), "212 / 1000 Charge Cycles");
 }
 
 TEST_F(AppDelegateWindowsTest, LinksOpenThroughTheWorkspace) {
