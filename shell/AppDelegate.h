@@ -116,6 +116,8 @@ public:
 private:
     void registerDefaultSettings();
     void registerPages();
+    // The chart pages of the history page, over providers of the store and the battery reader.
+    std::function<QWidget*(const QString&)> historyCharts(std::function<BatteryService*()> battery);
     void startUsageReporting();
     void configureUpdaterOnFirstRun();
     void terminate();

@@ -44,8 +44,8 @@ QString AxisValueFormatter::stringForValue(double value) const {
 QString AxisValueFormatter::weekLabel(double value) const {
     if (!m_minTimeInterval || !std::isfinite(*m_minTimeInterval))
         return {};
-    const QDateTime start =
-        QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(*m_minTimeInterval * 1000.0)), m_zone);
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(
+        static_cast<qint64>(std::llround(*m_minTimeInterval * 1000.0)), m_zone);
     // Whole days are calendar days: a 25-hour autumn day would otherwise give the same label twice.
     const double days = std::floor(value);
     const QDateTime date = start.addDays(static_cast<qint64>(days))

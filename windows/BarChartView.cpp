@@ -42,27 +42,58 @@ ChartView::Spans BarChartView::addSeries(QChart* chart, QCategoryAxis* xAxis, QV
     spans.yMin = 0;
     spans.yMax = 100;
 
-    for (const BarChartSeries& series : m_data->series) {
-        size_t stack = 0;
+    // A single-valued series ahead of a stacked one is the stack's background: drawn as the part
+    // of its bar that the stack leaves free, in one series with the stack, so that the two share
+    // their slots rather than standing side by side.
+    const std::vector<BarChartSeries>& all = m_data->series;
+    const auto stackHeight = [](const BarChartSeries& series) {
+        size_t height = 0;
         for (const BarChartPoint& point : series.points)
-            stack = std::max(stack, point.yValues.size());
-        QAbstractBarSeries* bars = stack > 1 ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries)
-                                             : static_cast<QAbstractBarSeries*>(new QBarSeries);
+            height = std::max(height, point.yValues.size());
+        return height;
+    };
+    const bool hasBackground = all.size() >= 2 && stackHeight(all[0]) == 1 && stackHeight(all[1]) > 1;
+    const size_t first = hasBackground ? 1 : 0;
+
+    for (size_t s = first; s < all.size(); ++s) {
+        const BarChartSeries& series = all[s];
+        const size_t stack = stackHeight(series);
+        const bool stacked = stack > 1 || (s == first && hasBackground);
+        QAbstractBarSeries* bars = stacked ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries)
+                                           : static_cast<QAbstractBarSeries*>(new QBarSeries);
         bars->setBarWidth(barWidth);
-        for (size_t level = 0; level < stack; ++level) {
-            const QString label =
-                level < series.stackLabels.size() ? series.stackLabels[level] : (stack == 1 ? series.label : QString());
+        QList<qreal> sums(static_cast<qsizetype>(m_keys.size()), 0.0);
+        const auto addSet = [&](const QString& label, const QList<qreal>& values, const QColor& color) {
             auto* set = new QBarSet(label);
+            set->append(values);
+            set->setColor(color);
+            set->setBorderColor(color);
+            bars->append(set);
+        };
+        for (size_t level = 0; level < stack; ++level) {
             QList<qreal> values(static_cast<qsizetype>(m_keys.size()), 0.0);
             for (const BarChartPoint& point : series.points)
                 if (level < point.yValues.size())
                     values[slotOf(point.x)] = point.yValues[level];
-            set->append(values);
-            const QColor color = series.colors.empty() ? QColor(Qt::gray)
-                                                       : series.colors[std::min(level, series.colors.size() - 1)];
-            set->setColor(color);
-            set->setBorderColor(color);
-            bars->append(set);
+            for (qsizetype i = 0; i < values.size(); ++i)
+                sums[i] += values[i];
+            const QString label = level < series.stackLabels.size() ? series.stackLabels[level]
+                                                                    : (stack == 1 ? series.label : QString());
+            const QColor color = series.colors.empty()
+                                     ? QColor(Qt::gray)
+                                     : series.colors[std::min(level, series.colors.size() - 1)];
+            addSet(label, values, color);
+        }
+        if (s == first && hasBackground) {
+            const BarChartSeries& background = all[0];
+            QList<qreal> rest(static_cast<qsizetype>(m_keys.size()), 0.0);
+            for (const BarChartPoint& point : background.points) {
+                const qsizetype slot = slotOf(point.x);
+                rest[slot] =
+                    std::max(0.0, (point.yValues.empty() ? 0.0 : point.yValues.front()) - sums[slot]);
+            }
+            addSet(background.label, rest,
+                   background.colors.empty() ? QColor(Qt::gray) : background.colors.front());
         }
         bars->setLabelsVisible(series.drawsValues);
         chart->addSeries(bars);
@@ -70,7 +101,9 @@ ChartView::Spans BarChartView::addSeries(QChart* chart, QCategoryAxis* xAxis, QV
         bars->attachAxis(yAxis);
         const QList<QLegendMarker*> markers = chart->legend()->markers(bars);
         for (qsizetype i = 0; i < markers.size(); ++i) {
-            markers[i]->setVisible(series.legendSymbol != LegendSymbol::none && !markers[i]->label().isEmpty());
+            const bool isBackground = hasBackground && s == first && i == markers.size() - 1;
+            const LegendSymbol symbol = isBackground ? all[0].legendSymbol : series.legendSymbol;
+            markers[i]->setVisible(symbol != LegendSymbol::none && !markers[i]->label().isEmpty());
             markers[i]->setPen(Qt::NoPen);
         }
     }

@@ -37,7 +37,8 @@ void BaseLineChartVC::setupChart() {
 }
 
 void BaseLineChartVC::setChartData(std::optional<LineChartData> data, HistoryDateMode mode,
-                                   const std::optional<QDateTime>& start, const std::optional<QDateTime>& /*end*/) {
+                                   const std::optional<QDateTime>& start,
+                                   const std::optional<QDateTime>& /*end*/) {
     const PreferencesManager& pref = m_environment.pref;
     const QTimeZone zone = m_environment.clock.timeZone();
     LineChartView& view = *m_lineChartView;
@@ -78,20 +79,23 @@ void BaseLineChartVC::setChartData(std::optional<LineChartData> data, HistoryDat
     view.notifyDataSetChanged();
 }
 
-void BaseLineChartVC::loadChart(HistoryDateMode mode, const std::optional<QDateTime>& date, Completion completion) {
+void BaseLineChartVC::loadChart(HistoryDateMode mode, const std::optional<QDateTime>& date,
+                                Completion completion) {
     load(mode, date, std::nullopt, std::move(completion));
 }
 
-void BaseLineChartVC::loadChartInRange(const std::optional<QDateTime>& start, const std::optional<QDateTime>& end,
-                                       Completion completion) {
+void BaseLineChartVC::loadChartInRange(const std::optional<QDateTime>& start,
+                                       const std::optional<QDateTime>& end, Completion completion) {
     load(HistoryDateMode::week, start, end, std::move(completion));
 }
 
 void BaseLineChartVC::load(HistoryDateMode mode, std::optional<QDateTime> start, std::optional<QDateTime> end,
                            Completion completion) {
+    // A page asked before it was first shown is styled first.
+    loadViewIfNeeded();
     QPointer<BaseLineChartVC> self(this);
-    DataCompletion apply = [self, mode, start, end, completion = std::move(completion)](
-                               std::optional<LineChartData> data) {
+    DataCompletion apply = [self, mode, start, end,
+                            completion = std::move(completion)](std::optional<LineChartData> data) {
         if (self)
             self->setChartData(std::move(data), mode, start, end);
         if (completion)

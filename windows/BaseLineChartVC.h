@@ -21,7 +21,8 @@ public:
 
     LineChartView* lineChartView() const { return m_lineChartView; }
 
-    void loadChart(HistoryDateMode mode, const std::optional<QDateTime>& date, Completion completion) override;
+    void loadChart(HistoryDateMode mode, const std::optional<QDateTime>& date,
+                   Completion completion) override;
     void loadChartInRange(const std::optional<QDateTime>& start, const std::optional<QDateTime>& end,
                           Completion completion) override;
 
@@ -36,7 +37,8 @@ protected:
     // The job for the database queue, in which the page's provider builds the chart and hands it
     // to `completion` on the main queue. It holds the provider, never the page.
     virtual std::function<void()> chartJob(HistoryDateMode mode, const std::optional<QDateTime>& start,
-                                           const std::optional<QDateTime>& end, DataCompletion completion) const = 0;
+                                           const std::optional<QDateTime>& end,
+                                           DataCompletion completion) const = 0;
     // The "History Section" value of the page's usage event.
     virtual QString usageEventValue() const = 0;
     const ChartPageEnvironment& environment() const { return m_environment; }

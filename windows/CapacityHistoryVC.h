@@ -3,18 +3,22 @@
 
 #include "windows/BaseLineChartVC.h"
 
+#include <memory>
+
 class CapacityDataProvider;
 
 class CapacityHistoryVC : public BaseLineChartVC {
     Q_OBJECT
 public:
-    CapacityHistoryVC(ChartPageEnvironment environment, const CapacityDataProvider& provider, QWidget* parent = nullptr);
+    CapacityHistoryVC(ChartPageEnvironment environment, std::shared_ptr<const CapacityDataProvider> provider,
+                      QWidget* parent = nullptr);
 
 protected:
     std::function<void()> chartJob(HistoryDateMode mode, const std::optional<QDateTime>& start,
-                                   const std::optional<QDateTime>& end, DataCompletion completion) const override;
+                                   const std::optional<QDateTime>& end,
+                                   DataCompletion completion) const override;
     QString usageEventValue() const override { return QStringLiteral("CapacityHistory"); }
 
 private:
-    const CapacityDataProvider& m_provider;
+    std::shared_ptr<const CapacityDataProvider> m_provider;
 };

@@ -21,7 +21,8 @@ ChartView::ChartView(QWidget* parent)
     frame->setBackgroundBrush(cardColor());
     frame->setBackgroundPen(Qt::NoPen);
     frame->setBackgroundRoundness(10);
-    frame->setMargins(QMargins(8, 10, 14, 6));
+    // Room on the right for half of the last label, which sits on the plot's edge.
+    frame->setMargins(QMargins(8, 10, 26, 6));
     frame->legend()->setAlignment(Qt::AlignTop);
     frame->legend()->setMarkerShape(QLegend::MarkerShapeCircle);
     frame->setAnimationOptions(QChart::NoAnimation);
@@ -107,7 +108,11 @@ std::pair<double, double> ChartView::niceRange(double low, double high) {
     const double raw = (high - low) / 5.0;
     const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
     const double fraction = raw / magnitude;
-    const double step = (fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 2.5 ? 2.5 : fraction <= 5 ? 5 : 10) *
+    const double step = (fraction <= 1     ? 1
+                         : fraction <= 2   ? 2
+                         : fraction <= 2.5 ? 2.5
+                         : fraction <= 5   ? 5
+                                           : 10) *
                         magnitude;
     double niceLow = std::floor(low / step) * step;
     double niceHigh = std::ceil(high / step) * step;
@@ -166,7 +171,9 @@ void ChartView::rebuild(bool animated) {
     const double xMin = m_xMinimum.value_or(spans.xMin);
     const double xMax = m_xMaximum.value_or(spans.xMax);
     m_xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    m_xAxis->setStartValue(xMin - spans.xPad);
+    // The axis puts an empty label at its start value, and hides a label that would overlap it:
+    // the start lies far outside the range, so that the first real label always shows.
+    m_xAxis->setStartValue(xMin - spans.xPad - 1000.0 * (xMax - xMin + 1.0));
     for (double position : labelPositions(xMin, xMax, m_xLabelCount)) {
         const QString label = xLabel(position);
         // The axis keys its labels by text; an empty or repeated one would replace another.
@@ -184,7 +191,17 @@ void ChartView::rebuild(bool animated) {
     const double raw = (range.second - range.first) / 5.0;
     const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
     const double fraction = raw / magnitude;
-    m_yAxis->setTickInterval((fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 2.5 ? 2.5 : fraction <= 5 ? 5 : 10) *
+    m_yAxis->setTickInterval((fraction <= 1     ? 1
+                              : fraction <= 2   ? 2
+                              : fraction <= 2.5 ? 2.5
+                              : fraction <= 5   ? 5
+                                                : 10) *
                              magnitude);
-    m_yAxis->setVisible(m_leftAxisEnabled);
+    if (!m_leftAxisEnabled) {
+        // Switched off, the axis still holds its (unseen) labels' room: the chart hides an x
+        // label that reaches past the plot's left edge when nothing stands there.
+        m_yAxis->setLabelsColor(Qt::transparent);
+        m_yAxis->setLineVisible(false);
+        m_yAxis->setGridLineVisible(false);
+    }
 }

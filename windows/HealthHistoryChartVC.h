@@ -3,18 +3,22 @@
 
 #include "windows/BaseLineChartVC.h"
 
+#include <memory>
+
 class HealthDataProvider;
 
 class HealthHistoryChartVC : public BaseLineChartVC {
     Q_OBJECT
 public:
-    HealthHistoryChartVC(ChartPageEnvironment environment, const HealthDataProvider& provider, QWidget* parent = nullptr);
+    HealthHistoryChartVC(ChartPageEnvironment environment, std::shared_ptr<const HealthDataProvider> provider,
+                         QWidget* parent = nullptr);
 
 protected:
     std::function<void()> chartJob(HistoryDateMode mode, const std::optional<QDateTime>& start,
-                                   const std::optional<QDateTime>& end, DataCompletion completion) const override;
+                                   const std::optional<QDateTime>& end,
+                                   DataCompletion completion) const override;
     QString usageEventValue() const override { return QStringLiteral("HealthHistory"); }
 
 private:
-    const HealthDataProvider& m_provider;
+    std::shared_ptr<const HealthDataProvider> m_provider;
 };

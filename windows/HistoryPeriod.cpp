@@ -50,8 +50,8 @@ QString HistoryPeriod::mediumDate(const QDateTime& date, const QTimeZone& zone) 
     return QLocale().toString(date.toTimeZone(zone).date(), QStringLiteral("MMM d, yyyy"));
 }
 
-QString HistoryPeriod::title(HistoryDateMode mode, const std::optional<QDateTime>& shifted, qint64 firstWeekday,
-                             const QTimeZone& zone) {
+QString HistoryPeriod::title(HistoryDateMode mode, const std::optional<QDateTime>& shifted,
+                             qint64 firstWeekday, const QTimeZone& zone) {
     if (!shifted || !shifted->isValid())
         return {};
     const QDate day = shifted->toTimeZone(zone).date();
@@ -62,7 +62,8 @@ QString HistoryPeriod::title(HistoryDateMode mode, const std::optional<QDateTime
         const Week week = weekOf(shifted, firstWeekday, zone);
         if (!week.start || !week.end)
             return {};
-        return mediumDate(*week.start, zone) + QStringLiteral(" - ") + mediumDate(week.end->addDays(-1), zone);
+        return mediumDate(*week.start, zone) + QStringLiteral(" - ") +
+               mediumDate(week.end->addDays(-1), zone);
     }
     case HistoryDateMode::month:
         return QLocale().monthName(day.month(), QLocale::ShortFormat) + QStringLiteral(", ") +

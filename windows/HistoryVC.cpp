@@ -68,9 +68,10 @@ HistoryVC::~HistoryVC() {
 }
 
 const QStringList& HistoryVC::historyTypeIdList() {
-    static const QStringList ids = {QStringLiteral("PowerHistoryChartVC"), QStringLiteral("UsageHistoryChartVC"),
-                                    QStringLiteral("CapacityHistoryVC"), QStringLiteral("HealthHistoryChartVC"),
-                                    QStringLiteral("DisabledScreenVC")};
+    static const QStringList ids = {
+        QStringLiteral("PowerHistoryChartVC"), QStringLiteral("UsageHistoryChartVC"),
+        QStringLiteral("CapacityHistoryVC"), QStringLiteral("HealthHistoryChartVC"),
+        QStringLiteral("DisabledScreenVC")};
     return ids;
 }
 
@@ -79,7 +80,8 @@ void HistoryVC::buildInterface() {
 
     m_powerHistoryButton = makeChoice<ToggleButton>(this, "powerHistoryButton", "Power States", 0);
     m_usageHistoryButton = makeChoice<ToggleButton>(this, "usageHistoryButton", "Battery Level", 1);
-    m_capacityHistoryButton = makeChoice<ToggleButton>(this, "capacityHistoryButton", "Full Charge Capacity", 2);
+    m_capacityHistoryButton =
+        makeChoice<ToggleButton>(this, "capacityHistoryButton", "Full Charge Capacity", 2);
     m_healthHistoryButton = makeChoice<ToggleButton>(this, "healthHistoryButton", "Charge Cycles", 3);
     m_powerHistoryButton->setOn(true);
 
@@ -177,16 +179,18 @@ void HistoryVC::prepareForSegue(const QString& identifier, QWidget* destination)
         qDeleteAll(pages);
 }
 
-
 void HistoryVC::viewWillAppear() {
     if (m_pref.isShareAnonymousUsageData())
-        m_usage.trackEvent(QStringLiteral("Main Window"), {{QStringLiteral("Section"), QStringLiteral("History")}});
+        m_usage.trackEvent(QStringLiteral("Main Window"),
+                           {{QStringLiteral("Section"), QStringLiteral("History")}});
     if (m_pageController)
         m_pageController->setBlockContent(!m_pref.isEnableHistoryLogging());
     stopObserving();
-    for (const char* keyPath : {"pref.isEnableHistoryLogging", "pref.is24HourTime", "pref.firstDayOfWeekIndex"})
+    for (const char* keyPath :
+         {"pref.isEnableHistoryLogging", "pref.is24HourTime", "pref.firstDayOfWeekIndex"})
         m_pref.addKeyPathObserver(this, QString::fromLatin1(keyPath), [this] { settingDidChange(); });
-    m_center.addObserver(this, QStringLiteral("historyLoggingDataDidUpdate"), [this](const Notification&) { refresh(); });
+    m_center.addObserver(this, QStringLiteral("historyLoggingDataDidUpdate"),
+                         [this](const Notification&) { refresh(); });
     m_isObserving = true;
     m_currentDateOffset = 0;
     reload(m_currentDateMode, 0);
@@ -268,7 +272,8 @@ void HistoryVC::changeHistoryType(QObject* sender) {
         finishTypeChange(tag);
         return;
     }
-    const qint64 index = m_pageController->blockedContents().contains(tag) ? m_pageController->lastIndex() : tag;
+    const qint64 index =
+        m_pageController->blockedContents().contains(tag) ? m_pageController->lastIndex() : tag;
     QPointer<HistoryVC> self(this);
     m_pageController->showPage(index, [self, tag] {
         if (self)

@@ -49,8 +49,10 @@ std::vector<ChartPoint> LineChartView::drawnPoints(const LineChartSeries& series
         for (int s = 1; s <= bezierSamples; ++s) {
             const double t = static_cast<double>(s) / bezierSamples;
             const double u = 1.0 - t;
-            const double x = u * u * u * from.x + 3 * u * u * t * midX + 3 * u * t * t * midX + t * t * t * to.x;
-            const double y = u * u * u * from.y + 3 * u * u * t * from.y + 3 * u * t * t * to.y + t * t * t * to.y;
+            const double x =
+                u * u * u * from.x + 3 * u * u * t * midX + 3 * u * t * t * midX + t * t * t * to.x;
+            const double y =
+                u * u * u * from.y + 3 * u * u * t * from.y + 3 * u * t * t * to.y + t * t * t * to.y;
             drawn.push_back({x, y});
         }
     }
@@ -70,35 +72,40 @@ ChartView::Spans LineChartView::addSeries(QChart* chart, QCategoryAxis* xAxis, Q
         }
     }
     for (const LineChartSeries& series : m_data->series) {
-        auto* line = new QLineSeries;
-        line->append(toQt(drawnPoints(series)));
+        const QList<QPointF> drawn = toQt(drawnPoints(series));
         QPen pen(series.lineColor, series.lineWidth);
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
+        if (series.fillsArea && !drawn.isEmpty()) {
+            // Filled down to 0: the plot clips the fill at the axis, whatever its minimum. The
+            // fill has no outline of its own; the line is drawn over it.
+            auto* upper = new QLineSeries;
+            upper->append(drawn);
+            auto* lower = new QLineSeries;
+            const double floor = std::min(0.0, spans.yMin);
+            lower->append({QPointF(drawn.front().x(), floor), QPointF(drawn.back().x(), floor)});
+            auto* area = new QAreaSeries(upper, lower);
+            QColor fill = series.fillColor;
+            // Translucent over the card, as the line itself is opaque.
+            fill.setAlpha(85);
+            area->setBrush(fill);
+            area->setPen(Qt::NoPen);
+            chart->addSeries(area);
+            area->attachAxis(xAxis);
+            area->attachAxis(yAxis);
+            for (QLegendMarker* marker : chart->legend()->markers(area))
+                marker->setVisible(false);
+        }
+        auto* line = new QLineSeries;
+        line->append(drawn);
         line->setPen(pen);
         line->setPointsVisible(series.drawsCircles);
         line->setPointLabelsVisible(series.drawsValues);
-        QAbstractSeries* shown = line;
-        if (series.fillsArea) {
-            // Filled down to 0: the plot clips the fill at the axis, whatever its minimum.
-            auto* lower = new QLineSeries;
-            const double floor = std::min(0.0, spans.yMin);
-            const QList<QPointF> upper = line->points();
-            lower->append({QPointF(upper.front().x(), floor), QPointF(upper.back().x(), floor)});
-            auto* area = new QAreaSeries(line, lower);
-            QColor fill = series.fillColor;
-            // The fill is drawn translucent over the card, the line itself opaque.
-            fill.setAlpha(85);
-            area->setBrush(fill);
-            area->setPen(pen);
-            area->setPointsVisible(series.drawsCircles);
-            shown = area;
-        }
-        shown->setName(series.label);
-        chart->addSeries(shown);
-        shown->attachAxis(xAxis);
-        shown->attachAxis(yAxis);
-        for (QLegendMarker* marker : chart->legend()->markers(shown)) {
+        line->setName(series.label);
+        chart->addSeries(line);
+        line->attachAxis(xAxis);
+        line->attachAxis(yAxis);
+        for (QLegendMarker* marker : chart->legend()->markers(line)) {
             marker->setVisible(series.legendSymbol != LegendSymbol::none && !series.label.isEmpty());
             marker->setBrush(series.lineColor);
             marker->setPen(Qt::NoPen);

@@ -11,11 +11,11 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-PowerHistoryChartVC::PowerHistoryChartVC(ChartPageEnvironment environment, const PowerDataProvider& provider,
-                                         QWidget* parent)
+PowerHistoryChartVC::PowerHistoryChartVC(ChartPageEnvironment environment,
+                                         std::shared_ptr<const PowerDataProvider> provider, QWidget* parent)
     : ViewController(parent)
     , m_environment(environment)
-    , m_provider(provider) {
+    , m_provider(std::move(provider)) {
     setObjectName(QStringLiteral("PowerHistoryChartVC"));
     m_barChartView = new BarChartView(this);
     m_barChartView->setObjectName(QStringLiteral("barChartView"));
@@ -81,18 +81,20 @@ void PowerHistoryChartVC::loadChartInRange(const std::optional<QDateTime>& start
     load(HistoryDateMode::week, start, end, std::move(completion));
 }
 
-void PowerHistoryChartVC::load(HistoryDateMode mode, std::optional<QDateTime> start, std::optional<QDateTime> end,
-                               Completion completion) {
+void PowerHistoryChartVC::load(HistoryDateMode mode, std::optional<QDateTime> start,
+                               std::optional<QDateTime> end, Completion completion) {
+    // A page asked before it was first shown is styled first.
+    loadViewIfNeeded();
     QPointer<PowerHistoryChartVC> self(this);
-    PowerDataProvider::Completion apply = [self, mode, start, end, completion = std::move(completion)](
-                                              std::optional<BarChartData> data) {
-        if (self)
-            self->setChartData(std::move(data), mode, start, end);
-        if (completion)
-            completion();
-    };
+    PowerDataProvider::Completion apply =
+        [self, mode, start, end, completion = std::move(completion)](std::optional<BarChartData> data) {
+            if (self)
+                self->setChartData(std::move(data), mode, start, end);
+            if (completion)
+                completion();
+        };
     // The job holds the provider, never the page: the page is touched only on the main queue.
-    m_environment.queues.databaseAsync([&provider = m_provider, mode, start, end, apply = std::move(apply)] {
-        provider.makePowerChartData(mode, start, end, apply);
+    m_environment.queues.databaseAsync([provider = m_provider, mode, start, end, apply = std::move(apply)] {
+        provider->makePowerChartData(mode, start, end, apply);
     });
 }

@@ -7,24 +7,27 @@
 #include "windows/ChartVCProtocol.h"
 #include "windows/ViewController.h"
 
+#include <memory>
+
 class BarChartView;
 class PowerDataProvider;
 
 class PowerHistoryChartVC : public ViewController, public ChartVCProtocol {
     Q_OBJECT
 public:
-    PowerHistoryChartVC(ChartPageEnvironment environment, const PowerDataProvider& provider,
+    PowerHistoryChartVC(ChartPageEnvironment environment, std::shared_ptr<const PowerDataProvider> provider,
                         QWidget* parent = nullptr);
 
     BarChartView* barChartView() const { return m_barChartView; }
 
-    void loadChart(HistoryDateMode mode, const std::optional<QDateTime>& date, Completion completion) override;
+    void loadChart(HistoryDateMode mode, const std::optional<QDateTime>& date,
+                   Completion completion) override;
     void loadChartInRange(const std::optional<QDateTime>& start, const std::optional<QDateTime>& end,
                           Completion completion) override;
 
     // In week and month mode an absent start leaves the chart as it was.
-    void setChartData(std::optional<BarChartData> data, HistoryDateMode mode, const std::optional<QDateTime>& start,
-                      const std::optional<QDateTime>& end);
+    void setChartData(std::optional<BarChartData> data, HistoryDateMode mode,
+                      const std::optional<QDateTime>& start, const std::optional<QDateTime>& end);
 
 protected:
     void viewDidLoad() override;
@@ -35,6 +38,6 @@ private:
               Completion completion);
 
     ChartPageEnvironment m_environment;
-    const PowerDataProvider& m_provider;
+    std::shared_ptr<const PowerDataProvider> m_provider;
     BarChartView* m_barChartView = nullptr;
 };

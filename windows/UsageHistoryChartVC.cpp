@@ -3,14 +3,17 @@
 #include "history/UsageDataProvider.h"
 #include "windows/LineChartView.h"
 
-UsageHistoryChartVC::UsageHistoryChartVC(ChartPageEnvironment environment, const UsageDataProvider& provider, QWidget* parent)
+UsageHistoryChartVC::UsageHistoryChartVC(ChartPageEnvironment environment,
+                                         std::shared_ptr<const UsageDataProvider> provider, QWidget* parent)
     : BaseLineChartVC(QStringLiteral("UsageHistoryChartVC"), environment, parent)
-    , m_provider(provider) {}
+    , m_provider(std::move(provider)) {}
 
-std::function<void()> UsageHistoryChartVC::chartJob(HistoryDateMode mode, const std::optional<QDateTime>& start,
-                                   const std::optional<QDateTime>& end, DataCompletion completion) const {
-    return [&provider = m_provider, mode, start, end, completion = std::move(completion)] {
-        provider.makeBatteryCapacityDataSet(mode, start, end, completion);
+std::function<void()> UsageHistoryChartVC::chartJob(HistoryDateMode mode,
+                                                    const std::optional<QDateTime>& start,
+                                                    const std::optional<QDateTime>& end,
+                                                    DataCompletion completion) const {
+    return [provider = m_provider, mode, start, end, completion = std::move(completion)] {
+        provider->makeBatteryCapacityDataSet(mode, start, end, completion);
     };
 }
 

@@ -4,20 +4,24 @@
 
 #include "windows/BaseLineChartVC.h"
 
+#include <memory>
+
 class UsageDataProvider;
 
 class UsageHistoryChartVC : public BaseLineChartVC {
     Q_OBJECT
 public:
-    UsageHistoryChartVC(ChartPageEnvironment environment, const UsageDataProvider& provider, QWidget* parent = nullptr);
+    UsageHistoryChartVC(ChartPageEnvironment environment, std::shared_ptr<const UsageDataProvider> provider,
+                        QWidget* parent = nullptr);
 
     void setupChart() override;
 
 protected:
     std::function<void()> chartJob(HistoryDateMode mode, const std::optional<QDateTime>& start,
-                                   const std::optional<QDateTime>& end, DataCompletion completion) const override;
+                                   const std::optional<QDateTime>& end,
+                                   DataCompletion completion) const override;
     QString usageEventValue() const override { return QStringLiteral("UsageHistory"); }
 
 private:
-    const UsageDataProvider& m_provider;
+    std::shared_ptr<const UsageDataProvider> m_provider;
 };
