@@ -51,8 +51,9 @@ std::vector<ChartPoint> LineChartView::drawnPoints(const LineChartSeries& series
             const double u = 1.0 - t;
             const double x =
                 u * u * u * from.x + 3 * u * u * t * midX + 3 * u * t * t * midX + t * t * t * to.x;
-            const double y =
-                u * u * u * from.y + 3 * u * u * t * from.y + 3 * u * t * t * to.y + t * t * t * to.y;
+            // The two level control points make y a smooth step from one value to the next.
+            const double y = std::clamp(from.y + (to.y - from.y) * t * t * (3 - 2 * t),
+                                        std::min(from.y, to.y), std::max(from.y, to.y));
             drawn.push_back({x, y});
         }
     }
