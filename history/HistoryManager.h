@@ -57,8 +57,7 @@ public:
     // User-defaults key: seconds since 1970 from which history exists.
     static constexpr const char* startHistoryDate = HistoryStore::startHistoryDate;
 
-    // The installed store; without one, a store over the shared collaborators and the XDG data
-    // folder is made on first use.
+    // The store that the composition root installed.
     static HistoryManager& shared();
     static void setShared(HistoryManager* history);
 

@@ -22,6 +22,7 @@ void ViewController::showEvent(QShowEvent* event) {
         return;
     m_isAppeared = true;
     viewWillAppear();
+    viewDidAppear();
 }
 
 void ViewController::hideEvent(QHideEvent* event) {
@@ -30,4 +31,5 @@ void ViewController::hideEvent(QHideEvent* event) {
         return;
     m_isAppeared = false;
     viewWillDisappear();
+    viewDidDisappear();
 }

@@ -1,7 +1,10 @@
 #include "platform/linux/LinuxPlatform.h"
 
+#include "platform/DockService.h"
 #include "platform/HostStatistics.h"
 #include "platform/PowerSourceService.h"
+#include "platform/linux/AtspiDockService.h"
+#include "platform/linux/LinuxAccessibilityService.h"
 #include "platform/linux/LinuxApplicationService.h"
 #include "platform/linux/LinuxBluetoothService.h"
 #include "platform/linux/LinuxProcessStatisticsTool.h"
@@ -23,6 +26,7 @@ std::unique_ptr<Platform> LinuxPlatform::create() {
     platform->notifications = std::make_unique<LinuxUserNotificationService>();
     platform->systemPower = std::make_unique<LinuxSystemPower>();
     platform->systemSettings = std::make_unique<LinuxSystemSettingsService>();
+    platform->accessibility = std::make_unique<LinuxAccessibilityService>();
     platform->powerSources =
         std::make_unique<SysfsPowerSourceService>(qEnvironmentVariable("KORVALEN_SYSFS_ROOT", "/"));
     platform->hostStatistics =
@@ -33,5 +37,6 @@ std::unique_ptr<Platform> LinuxPlatform::create() {
         std::make_unique<LinuxProcessStatisticsTool>(LinuxProcessStatisticsTool::installedToolPath());
     platform->workspace = std::make_unique<ProcWorkspace>();
     platform->statusBar = std::make_unique<LinuxStatusBarService>();
+    platform->dock = std::make_unique<AtspiDockService>(QDBusConnection::sessionBus());
     return platform;
 }

@@ -3,6 +3,7 @@
 #include "platform/sim/SimAccessibilityService.h"
 #include "platform/sim/SimApplicationService.h"
 #include "platform/sim/SimBluetoothService.h"
+#include "platform/sim/SimDockService.h"
 #include "platform/sim/SimHostStatistics.h"
 #include "platform/sim/SimLoginItemService.h"
 #include "platform/sim/SimPowerSourceService.h"
@@ -30,5 +31,6 @@ std::unique_ptr<Platform> SimPlatform::create() {
     platform->processStatistics = std::make_unique<SimProcessStatisticsTool>();
     platform->workspace = std::make_unique<SimWorkspace>();
     platform->statusBar = std::make_unique<SimStatusBarService>();
+    platform->dock = std::make_unique<SimDockService>();
     return platform;
 }
