@@ -430,7 +430,7 @@ void AppDelegate::registerWindowStoryboards() {
             auto about = std::make_unique<AboutViewController>(BundleInfo::mainInfoDictionary(), *m_pref,
                                                                m_env.reporter);
             about->setWindowTitle(Localization::text("About Korvalen"));
-            about->setWindowFlag(Qt::Dialog);
+            about->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
             return about;
         });
     });
