@@ -78,6 +78,7 @@ bool XdgAutostartLoginItemService::setEnabled(bool enabled) {
     out << "[Desktop Entry]\n"
         << "Type=Application\n"
         << "Name=Korvalen\n"
+        << "Icon=com.korvalen.Korvalen\n"
         << "Exec=" << quotedExecArgument(executable) << "\n"
         << "Terminal=false\n"
         << "X-GNOME-Autostart-enabled=true\n";
