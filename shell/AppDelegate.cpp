@@ -7,6 +7,7 @@
 #include "app/SleepWakeHooks.h"
 #include "app/ValueTransformerRegistry.h"
 #include "app/WTPowerManagement.h"
+#include "foundation/BundleInfo.h"
 #include "foundation/Clock.h"
 #include "foundation/DispatchQueue.h"
 #include "foundation/Localization.h"
@@ -16,13 +17,19 @@
 #include "foundation/QueueManager.h"
 #include "foundation/UsageReporter.h"
 #include "foundation/UserDefaults.h"
+#include "history/CapacityDataProvider.h"
+#include "history/HealthDataProvider.h"
 #include "history/HistoryManager.h"
 #include "history/HistoryPowerIntervalRecorder.h"
+#include "history/PowerDataProvider.h"
+#include "history/UsageDataProvider.h"
+#include "history/UsageQueries.h"
 #include "platform/ApplicationService.h"
 #include "platform/DockService.h"
 #include "platform/LoginItemService.h"
 #include "platform/Platform.h"
 #include "platform/SystemSettingsService.h"
+#include "platform/UserNotificationService.h"
 #include "platform/Workspace.h"
 #include "powersaving/AppsManager.h"
 #include "powersaving/FlightModeManager.h"
@@ -32,14 +39,24 @@
 #include "statusbar/StatusBarManager.h"
 #include "statusbar/StatusBarPreferences.h"
 #include "statusbar/WidgetManager.h"
+#include "windows/AboutViewController.h"
+#include "windows/AboutWindowsController.h"
 #include "windows/AppHelperController.h"
 #include "windows/BatteryHealthVC.h"
+#include "windows/CapacityHistoryVC.h"
+#include "windows/ChartPageEnvironment.h"
 #include "windows/DetailsVC.h"
+#include "windows/DisabledScreenVC.h"
 #include "windows/FlightModeManagerControls.h"
+#include "windows/HealthHistoryChartVC.h"
+#include "windows/HistoryVC.h"
 #include "windows/MessageBoxConfirmationAlert.h"
+#include "windows/PermissionAlertVC.h"
+#include "windows/PowerHistoryChartVC.h"
 #include "windows/ScreensStoryboard.h"
 #include "windows/StatusBarPanels.h"
 #include "windows/TopWindowController.h"
+#include "windows/UsageHistoryChartVC.h"
 #include "windows/WidgetController.h"
 #include "windows/WidgetTopWindowsController.h"
 #include "windows/WindowController.h"
@@ -61,8 +78,8 @@ AppDelegate::Environment AppDelegate::standardEnvironment(Platform& platform) {
                        UsageReporter::shared(),
                        ValueTransformerRegistry::shared(),
                        QStringLiteral(":/DefaultSettings.plist"),
-                       []() -> PreferencesManager& { return PreferencesManager::shared(); },
-                       []() -> LoginItemManager& { return LoginItemManager::shared(); },
+                       {},
+                       {},
                        {},
                        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)};
 }
@@ -92,6 +109,7 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
 
 AppDelegate::~AppDelegate() {
     *m_alive = false;
+    m_env.defaults.setProblemHandler(nullptr);
     // The overlay windows' contents refer to these; the windows go first.
     if (m_dockItemManager)
         m_dockItemManager->stop();
@@ -118,13 +136,26 @@ AppDelegate::~AppDelegate() {
         StatusBarManager::setShared(nullptr);
         StatusBarPreferences::setShared(nullptr);
     }
+    if (m_powerDataProvider) {
+        PowerDataProvider::setShared(nullptr);
+        UsageDataProvider::setShared(nullptr);
+        HealthDataProvider::setShared(nullptr);
+        CapacityDataProvider::setShared(nullptr);
+        UsageQueries::setShared(nullptr);
+    }
     if (m_history)
         HistoryManager::setShared(nullptr);
     if (m_energy)
         EnergyService::setShared(nullptr);
-    if (m_battery) {
+    if (m_battery)
         m_battery->setAverageTimeSource(nullptr);
+    if (m_loginItemManager)
+        LoginItemManager::setShared(nullptr);
+    // Set-up installs these always, some of them as "none".
+    if (m_setupDone) {
         BatteryService::setShared(nullptr);
+        WTPowerManagement::setShared(nullptr);
+        PreferencesManager::setShared(nullptr);
     }
 }
 
@@ -138,6 +169,15 @@ void AppDelegate::setup() {
     m_setupDone = true;
     UserDefaults& defaults = m_env.defaults;
     ApplicationService* application = m_env.platform.application.get();
+
+    // Settings that cannot be read or saved are the user's loss: told once each, on screen.
+    std::weak_ptr<bool> alive = m_alive;
+    defaults.setProblemHandler([this, alive](const QString& message) {
+        m_env.mainQueue.async([this, alive, message] {
+            if (auto flag = alive.lock(); flag && *flag && m_env.platform.notifications)
+                m_env.platform.notifications->deliver(QStringLiteral("Korvalen"), message);
+        });
+    });
 
     // 1.
     defaults.set("NSApplicationCrashOnExceptions", true);
@@ -165,11 +205,12 @@ void AppDelegate::setup() {
     ValueTransformerRegistry::registerLabelTransformers(m_env.transformers);
 
     // 7. Without the registration no sleep or wake messages arrive; the rest runs as usual.
-    m_sleepWakeHooks = std::make_shared<SleepWakeHooks>([] { return BatteryService::shared(); }, nullptr);
+    m_sleepWakeHooks = std::make_shared<SleepWakeHooks>([this] { return m_battery.get(); }, nullptr);
     if (m_env.platform.systemPower)
         m_powerManagement = WTPowerManagement::create(*m_env.platform.systemPower);
     if (m_powerManagement)
         m_powerManagement->setDelegate(m_sleepWakeHooks);
+    WTPowerManagement::setShared(m_powerManagement.get());
 
     // 8. The reduce-transparency switch stays hidden and off where the desktop offers no such
     // setting that the power-saving mode could switch.
@@ -186,15 +227,20 @@ void AppDelegate::setup() {
         m_ownedPref = std::make_unique<PreferencesManager>(m_env.defaults, m_env.center, &m_env.mainQueue);
         m_pref = m_ownedPref.get();
     }
+    PreferencesManager::setShared(m_pref);
     m_pref->startObservingDefaults();
+    // Other programs may edit the settings file while this one runs; their changes reach the
+    // store's observers like any other.
+    defaults.watchFile();
     registerPages();
+    registerWindowStoryboards();
     // Made here, before any service asks for them, so that every caller reaches these instances.
     if (m_env.platform.wifi && m_env.platform.bluetooth) {
         m_savePowerManager = std::make_unique<SavePowerManager>(
             SavePowerManager::Services{*m_env.platform.wifi, *m_env.platform.bluetooth,
                                        m_env.platform.systemSettings.get(),
                                        m_env.platform.accessibility.get()},
-            *m_pref, [] { return BatteryService::shared(); }, m_env.defaults, m_env.center,
+            *m_pref, [this] { return m_battery.get(); }, m_env.defaults, m_env.center,
             QueueManager::shared());
         if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
             m_confirmationAlert = std::make_unique<MessageBoxConfirmationAlert>();
@@ -204,7 +250,7 @@ void AppDelegate::setup() {
     }
     if (m_env.platform.notifications) {
         m_notificationsManager = std::make_unique<NotificationsManager>(
-            *m_pref, [] { return BatteryService::shared(); }, *m_env.platform.notifications, m_env.center);
+            *m_pref, [this] { return m_battery.get(); }, *m_env.platform.notifications, m_env.center);
         NotificationsManager::setShared(m_notificationsManager.get());
     }
 
@@ -220,10 +266,10 @@ void AppDelegate::setup() {
         m_battery = BatteryService::create(*m_env.platform.powerSources, *m_pref, m_env.center,
                                            Clock::shared(), QueueManager::shared());
     }
-    if (m_battery) {
-        BatteryService::setShared(m_battery.get());
+    // Installed also when there is none, so that readers know there is none.
+    BatteryService::setShared(m_battery.get());
+    if (m_battery)
         m_battery->startMonitoring();
-    }
 
     // 13. The energy sampler is made with the store, which logs its samples.
     if (m_env.platform.workspace && m_env.platform.processStatistics) {
@@ -251,6 +297,9 @@ void AppDelegate::setup() {
         }
     }
 
+    // The chart data providers over this store (none: they find no connection) and this reader.
+    installDataProviders();
+
     // 14.
     if (m_env.loginItems) {
         m_loginItemManager = &m_env.loginItems();
@@ -258,8 +307,10 @@ void AppDelegate::setup() {
         m_ownedLoginItemManager = std::make_unique<LoginItemManager>(*m_pref, *m_env.platform.loginItem);
         m_loginItemManager = m_ownedLoginItemManager.get();
     }
-    if (m_loginItemManager)
+    if (m_loginItemManager) {
+        LoginItemManager::setShared(m_loginItemManager);
         m_loginItemManager->startObserving();
+    }
 
     // 15. User notifications: make this object the notification service's delegate here; its
     // answers are the userNotificationCenter* members.
@@ -288,6 +339,31 @@ void AppDelegate::setup() {
     }
 }
 
+void AppDelegate::installDataProviders() {
+    Clock& clock = Clock::shared();
+    QueueManager& queues = QueueManager::shared();
+    const DataProvider::Connection connection = [history = m_history.get()]() -> SQLite::Database* {
+        return history ? history->connection() : nullptr;
+    };
+    BatteryService* battery = m_battery.get();
+    m_powerDataProvider =
+        std::make_unique<PowerDataProvider>(clock, m_env.defaults, queues, m_env.reporter, connection);
+    m_usageDataProvider =
+        std::make_unique<UsageDataProvider>(clock, m_env.defaults, queues, m_env.reporter, connection);
+    m_healthDataProvider =
+        std::make_unique<HealthDataProvider>(clock, m_env.defaults, queues, m_env.reporter, connection);
+    m_capacityDataProvider = std::make_unique<CapacityDataProvider>(
+        clock, m_env.defaults, queues, m_env.reporter, connection,
+        [battery] { return battery ? battery->designCapacity() : std::nullopt; });
+    m_usageQueries = std::make_unique<UsageQueries>(
+        clock, [battery] { return battery ? battery->lastChargeDate() : std::nullopt; });
+    PowerDataProvider::setShared(m_powerDataProvider.get());
+    UsageDataProvider::setShared(m_usageDataProvider.get());
+    HealthDataProvider::setShared(m_healthDataProvider.get());
+    CapacityDataProvider::setShared(m_capacityDataProvider.get());
+    UsageQueries::setShared(m_usageQueries.get());
+}
+
 void AppDelegate::registerDefaultSettings() {
     // A missing or unreadable resource registers nothing; every setting then reads as its
     // type's empty value.
@@ -308,6 +384,70 @@ void AppDelegate::registerPages() {
     });
     m_screens->registerPage(QStringLiteral("DetailsVC"),
                             [this, battery] { return new DetailsVC(battery, *m_pref, m_env.reporter); });
+    m_screens->registerPage(QStringLiteral("HistoryVC"), [this, battery] {
+        return new HistoryVC(*m_pref, m_env.center, m_env.reporter, Clock::shared(), historyCharts(battery));
+    });
+}
+
+HistoryVC::ChartsStoryboard AppDelegate::historyCharts(std::function<BatteryService*()> battery) {
+    // Made when the main window is, after the start-up sequence: the store exists by then.
+    HistoryManager* history = m_history.get();
+    const DataProvider::Connection connection = [history]() -> SQLite::Database* {
+        return history ? history->connection() : nullptr;
+    };
+    Clock& clock = Clock::shared();
+    QueueManager& queues = QueueManager::shared();
+    UsageReporter& usage = m_env.reporter;
+    UserDefaults& defaults = m_env.defaults;
+    const ChartPageEnvironment environment{queues, *m_pref, usage, clock};
+    auto power = std::make_shared<const PowerDataProvider>(clock, defaults, queues, usage, connection);
+    auto level = std::make_shared<const UsageDataProvider>(clock, defaults, queues, usage, connection);
+    auto cycles = std::make_shared<const HealthDataProvider>(clock, defaults, queues, usage, connection);
+    // Asked on the database queue; the reader keeps its values behind its own lock.
+    auto capacity = std::make_shared<const CapacityDataProvider>(
+        clock, defaults, queues, usage, connection, [battery]() -> std::optional<qint64> {
+            const BatteryService* reader = battery();
+            return reader ? reader->designCapacity() : std::nullopt;
+        });
+    return [this, environment, power, level, cycles, capacity](const QString& id) -> QWidget* {
+        if (id == QLatin1String("PowerHistoryChartVC"))
+            return new PowerHistoryChartVC(environment, power);
+        if (id == QLatin1String("UsageHistoryChartVC"))
+            return new UsageHistoryChartVC(environment, level);
+        if (id == QLatin1String("CapacityHistoryVC"))
+            return new CapacityHistoryVC(environment, capacity);
+        if (id == QLatin1String("HealthHistoryChartVC"))
+            return new HealthHistoryChartVC(environment, cycles);
+        if (id == QLatin1String("DisabledScreenVC"))
+            return new DisabledScreenVC(Localization::text("History logging is turned off. Turn it on in "
+                                                           "Preferences to see your battery's history."),
+                                        [this] { showPreferences(); });
+        return nullptr;
+    };
+}
+
+void AppDelegate::registerWindowStoryboards() {
+    m_windows->registerStoryboard(QStringLiteral("PermissionAlert"), [this] {
+        return std::make_unique<WindowController>([this]() -> std::unique_ptr<QWidget> {
+            auto alert = std::make_unique<PermissionAlertVC>(
+                *m_pref, m_env.reporter, [this] { m_windows->stopModal(); },
+                [this] {
+                    SystemSettingsService* settings = m_env.platform.systemSettings.get();
+                    return settings && settings->openAccessibilitySettings();
+                });
+            alert->setWindowFlag(Qt::Dialog);
+            return alert;
+        });
+    });
+    m_windows->registerStoryboard(QStringLiteral("About"), [this] {
+        return std::make_unique<AboutWindowsController>([this]() -> std::unique_ptr<QWidget> {
+            auto about = std::make_unique<AboutViewController>(BundleInfo::mainInfoDictionary(), *m_pref,
+                                                               m_env.reporter);
+            about->setWindowTitle(Localization::text("About Korvalen"));
+            about->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+            return about;
+        });
+    });
 }
 
 void AppDelegate::startUsageReporting() {
@@ -334,6 +474,14 @@ void AppDelegate::configureUpdaterOnFirstRun() {
     UserDefaults& defaults = m_env.defaults;
     if (defaults.boolForKey("isNotFirstRun"))
         return;
+    // Not a first run, only a lost flag: the settings file was unreadable and kept aside, or it
+    // cannot be saved (then the flag would be lost again and every start would reset launch at
+    // login).
+    if (!defaults.keptAsidePath().isEmpty() || defaults.lastSaveFailed()) {
+        defaults.set("isNotFirstRun", true);
+        defaults.synchronize();
+        return;
+    }
     if (m_env.platform.loginItem && !m_env.platform.loginItem->setEnabled(m_pref->isLaunchOnStartup()))
         qWarning("AppDelegate: could not set launch at login on first run");
     showMainWindow();
@@ -380,7 +528,10 @@ void AppDelegate::startServices() {
                 std::make_unique<FlightModeManagerControls>(m_savePowerManager->flightModeManager());
             m_statusBarPanels = std::make_unique<StatusBarPanels>(
                 *m_statusBarManager, *m_pref, *m_flightModeControls, QueueManager::shared(),
-                StatusBarVC::ReaderSource{}, m_energy.get(), m_env.platform.workspace.get());
+                [battery = m_battery.get()]() -> std::optional<StatusBarVC::ReaderValues> {
+                    return battery ? std::optional(StatusBarVC::readerValuesOf(*battery)) : std::nullopt;
+                },
+                m_energy.get(), m_env.platform.workspace.get());
         }
     }
 
@@ -471,6 +622,8 @@ void AppDelegate::applicationWillTerminate() {
     if (m_terminated)
         return;
     m_terminated = true;
+    // Saved first, in case what follows does not finish within the shutdown's bound.
+    m_env.defaults.synchronize();
     qInfo("Korvalen: shutting down");
 
     // 1.
@@ -527,6 +680,10 @@ void AppDelegate::showMainWindow() {
 
 void AppDelegate::showPreferences() {
     m_windows->showPreferences();
+}
+
+void AppDelegate::showPermissionAlert() {
+    m_windows->showPermissionAlert();
 }
 
 void AppDelegate::setPreferencesWindowFactory(WindowFactory factory) {

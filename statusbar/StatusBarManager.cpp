@@ -6,18 +6,18 @@
 #include "foundation/Clock.h"
 #include "foundation/Localization.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/UsageReporter.h"
 #include "platform/ApplicationService.h"
-#include "platform/Platform.h"
 #include "platform/StatusBarService.h"
 #include "platform/SystemSettingsService.h"
+#include "powersaving/FlightModeManager.h"
 #include "statusbar/StatusBarSettings.h"
 
 #include <QCursor>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMenu>
-#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -41,25 +41,15 @@ qreal screensPixelRatio() {
 } // namespace
 
 namespace {
-std::atomic<StatusBarManager*> installedManager{nullptr};
-}
-
-void StatusBarManager::setShared(StatusBarManager* manager) {
-    installedManager.store(manager);
+constinit SharedInstance<StatusBarManager> installedStatusBarManager("StatusBarManager");
 }
 
 StatusBarManager& StatusBarManager::shared() {
-    if (StatusBarManager* installed = installedManager.load())
-        return *installed;
-    // Lives until the process ends, like the status area it stands in.
-    static StatusBarManager* fallback = [] {
-        Platform& platform = Platform::shared();
-        return new StatusBarManager(*platform.statusBar, platform.application.get(),
-                                    platform.systemSettings.get(), PreferencesManager::shared(),
-                                    StatusBarPreferences::shared(), NotificationCenter::defaultCenter(),
-                                    Clock::shared(), *platform.hostStatistics);
-    }();
-    return *fallback;
+    return installedStatusBarManager.required();
+}
+
+void StatusBarManager::setShared(StatusBarManager* instance) {
+    installedStatusBarManager.installOrReset(instance);
 }
 
 StatusBarManager::StatusBarManager(StatusBarService& statusBar, ApplicationService* application,
@@ -95,7 +85,8 @@ void StatusBarManager::start() {
     m_started = true;
     m_center.addObserver(this, PreferencesManager::menuBarPrefDidUpdateNotification,
                          [this](const Notification&) { generateModificationFunctions(); });
-    m_center.addObserver(this, "flightModeDidUpdate", [this](const Notification&) { stateDidChange(); });
+    m_center.addObserver(this, FlightModeManager::didUpdateNotification,
+                         [this](const Notification&) { stateDidChange(); });
     generateModificationFunctions();
     m_systemInformation->setDelegate(m_samplerDelegate);
 }

@@ -42,8 +42,7 @@ public:
         std::function<bool()> isFlightMode;
     };
 
-    // The installed manager; without one, a manager over the shared platform, settings and
-    // readings is made on first use.
+    // The manager that the composition root installed.
     static StatusBarManager& shared();
     static void setShared(StatusBarManager* manager);
 
