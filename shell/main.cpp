@@ -1,4 +1,5 @@
 #include "foundation/BundleInfo.h"
+#include "foundation/Logging.h"
 #include "foundation/QueueManager.h"
 #include "platform/Platform.h"
 #include "platform/linux/LinuxStatusBarService.h"
@@ -8,6 +9,7 @@
 #include "shell/TerminationSignalHandler.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 #include <cstdio>
 
@@ -16,6 +18,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(BundleInfo::name());
     QApplication::setApplicationVersion(BundleInfo::version());
     QApplication::setDesktopFileName("com.korvalen.Korvalen");
+    // The installed theme's icon where there is one; ours from the resources otherwise.
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("com.korvalen.Korvalen"),
+                         QIcon(QStringLiteral(":/images/com.korvalen.Korvalen.svg"))));
     // Whether the last window closing quits is the delegate's answer, not Qt's.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -57,7 +63,7 @@ int main(int argc, char** argv) {
             QObject::connect(&instance, &SingleInstanceGuard::reopenRequested, &delegate, [&delegate] {
                 delegate.applicationShouldHandleReopen(delegate.hasVisibleWindows());
             });
-            qInfo("Korvalen: running");
+            qCInfo(lcShell, "Korvalen: running");
         });
         status = QApplication::exec();
         delegate.applicationWillTerminate();
