@@ -224,7 +224,7 @@ void AtspiDockService::registerEvents() {
         return;
     // Toolkits send only the events that some client registered for.
     bool registered = true;
-    for (const char* event : {"object:children-changed", "object:bounds-changed"}) {
+    for (const char* event : {"object:children-changed", "object:bounds-changed", "object:state-changed"}) {
         const QString registry = QStringLiteral("/org/a11y/atspi/registry");
         const QString interface = QStringLiteral("org.a11y.atspi.Registry");
         if (!call(registryService, registry, interface, QStringLiteral("RegisterEvent"),

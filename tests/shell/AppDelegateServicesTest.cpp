@@ -62,11 +62,20 @@ TEST(AppDelegateServices, BatteryFeedsTheStatusItemAndTheHistoryStore) {
         return false;
     }));
 
-    // Plugging in ends the battery interval; shutdown writes the running one.
+    // Plugging in ends the battery interval; shutdown writes the running one. The store times
+    // the battery interval from the first reading it is told of.
+    ASSERT_TRUE(spinUntil([&] { return launch->delegate.history()->powerStopwatch().isRunning(); }));
     auto& power = static_cast<SimPowerSourceService&>(*launch->platform->powerSources);
     clock.advance(600);
+    // Until the store has been told: the reading is committed a moment before it is announced.
+    bool announcedCharging = false;
+    launch->center.addObserver(
+        &announcedCharging, BatteryService::didUpdateNotification, [&](const Notification&) {
+            announcedCharging = launch->delegate.battery()->isCharging().value_or(false);
+        });
     power.setLaptop(80, true, true);
-    ASSERT_TRUE(spinUntil([&] { return launch->delegate.battery()->isCharging().value_or(false); }));
+    ASSERT_TRUE(spinUntil([&] { return announcedCharging; }));
+    launch->center.removeObserver(&announcedCharging);
     launch->delegate.applicationWillTerminate();
     QueueManager::shared().databaseSync([] {});
     const QString db = data.path() + "/com.korvalen.Korvalen/db";
