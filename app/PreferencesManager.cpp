@@ -2,95 +2,12 @@
 
 #include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/UserDefaults.h"
 
 #include <QHash>
 #include <cmath>
 #include <iostream>
-
-// Every setting in the order of declaration: (getter type, reader kind, name).
-#define KORVALEN_SETTINGS(X)                                                                                 \
-    X(bool, Bool, isLaunchOnStartup)                                                                         \
-    X(bool, Bool, isReadOutRawBatteryData)                                                                   \
-    X(bool, Bool, isNotQuitApplication)                                                                      \
-    X(bool, Bool, isShowDockIcon)                                                                            \
-    X(bool, Bool, isEnableHistoryLogging)                                                                    \
-    X(bool, Bool, is24HourTime)                                                                              \
-    X(qint64, Integer, firstDayOfWeekIndex)                                                                  \
-    X(bool, Bool, isEnableBatteryUsageLogging)                                                               \
-    X(bool, Bool, isShowAssistant)                                                                           \
-    X(bool, Bool, isAlwaysShowAssistant)                                                                     \
-    X(bool, Bool, isShowWidget)                                                                              \
-    X(bool, Bool, isTurnBluetoothOff)                                                                        \
-    X(bool, Bool, isAskTurnOffBluetooth)                                                                     \
-    X(bool, Bool, isTurnWiFiOff)                                                                             \
-    X(bool, Bool, isAskTurnOffWiFi)                                                                          \
-    X(bool, Bool, isReduceTransparency)                                                                      \
-    X(bool, Bool, isShowBatteryTemperatureMoreThan)                                                          \
-    X(bool, Bool, isShowBatteryTemperatureLessThan)                                                          \
-    X(qint64, Integer, batteryTemperatureMoreThanValue)                                                      \
-    X(qint64, Integer, batteryTemperatureLessThanValue)                                                      \
-    X(bool, Bool, isShowBatteryCapacityLessThan)                                                             \
-    X(double, Double, batteryLessThanPercent)                                                                \
-    X(bool, Bool, isRemindMeForEachDrop)                                                                     \
-    X(double, Double, remindForEachDrop)                                                                     \
-    X(bool, Bool, isShowChangeLevelReach)                                                                    \
-    X(double, Double, chargeLevelReach)                                                                      \
-    X(bool, Bool, isShowBatteryFullyCharged)                                                                 \
-    X(bool, Bool, isGetTimeRemainingUntilFull)                                                               \
-    X(bool, Bool, isGetTimeRemainingUntilEmpty)                                                              \
-    X(std::optional<QString>, Text, menuBarFontName)                                                         \
-    X(float, Float, menuBarFontSize)                                                                         \
-    X(bool, Bool, isShowBatteryStatusOnBattery)                                                              \
-    X(bool, Bool, isShowPercentageOnBattery)                                                                 \
-    X(bool, Bool, isMoreAccuratelyOnBattery)                                                                 \
-    X(bool, Bool, isShowPercentageWhenLessOnBattery)                                                         \
-    X(double, Double, whenPercentLessThanOnBattery)                                                          \
-    X(bool, Bool, isShowDischargeRateOnBattery)                                                              \
-    X(bool, Bool, isShowAmperageOnBattery)                                                                   \
-    X(bool, Bool, isShowVoltageOnBattery)                                                                    \
-    X(bool, Bool, isShowWattageOnBattery)                                                                    \
-    X(bool, Bool, isShowTemperatureOnBattery)                                                                \
-    X(bool, Bool, isCelsiusOnBattery)                                                                        \
-    X(bool, Bool, isShowTimeRemainingOnBattery)                                                              \
-    X(bool, Bool, isShowIconOnBattery)                                                                       \
-    X(bool, Bool, isVerticallyIconOnBattery)                                                                 \
-    X(bool, Bool, isIconWarnOnBattery)                                                                       \
-    X(double, Double, iconWarnsChargeBelowOnBattery)                                                         \
-    X(bool, Bool, isShowBatteryStatusCharging)                                                               \
-    X(bool, Bool, isShowPercentageCharging)                                                                  \
-    X(bool, Bool, isMoreAccuratelyCharging)                                                                  \
-    X(bool, Bool, isShowPercentageWhenLessCharging)                                                          \
-    X(double, Double, whenPercentLessThanCharging)                                                           \
-    X(bool, Bool, isShowChargeRateCharging)                                                                  \
-    X(bool, Bool, isShowAmperageCharging)                                                                    \
-    X(bool, Bool, isShowVoltageCharging)                                                                     \
-    X(bool, Bool, isShowWattageCharging)                                                                     \
-    X(bool, Bool, isShowTemperatureCharging)                                                                 \
-    X(bool, Bool, isCelsiusCharging)                                                                         \
-    X(bool, Bool, isShowTimeRemainingCharging)                                                               \
-    X(bool, Bool, isShowIconCharging)                                                                        \
-    X(bool, Bool, isVerticallyIconCharging)                                                                  \
-    X(bool, Bool, isDisableAnimationsCharging)                                                               \
-    X(bool, Bool, isIconColoredCharging)                                                                     \
-    X(bool, Bool, isShowBatteryStatusCharged)                                                                \
-    X(bool, Bool, isShowPercentageCharged)                                                                   \
-    X(bool, Bool, isMoreAccuratelyCharged)                                                                   \
-    X(bool, Bool, isShowAmperageCharged)                                                                     \
-    X(bool, Bool, isShowVoltageCharged)                                                                      \
-    X(bool, Bool, isShowWattageCharged)                                                                      \
-    X(bool, Bool, isShowTemperatureCharged)                                                                  \
-    X(bool, Bool, isCelsiusCharged)                                                                          \
-    X(bool, Bool, isShowTimeRemainingCharged)                                                                \
-    X(bool, Bool, isShowIconCharged)                                                                         \
-    X(bool, Bool, isVerticallyIconCharged)                                                                   \
-    X(bool, Bool, isIconColoredCharged)                                                                      \
-    X(bool, Bool, isShowWordCharged)                                                                         \
-    X(bool, Bool, isQuitAllOpenApps)                                                                         \
-    X(bool, Bool, isQuitAllOpenAppsWhenOnBattery)                                                            \
-    X(qint64, Integer, quitAfterMinutes)                                                                     \
-    X(bool, Bool, isQuitAllOpenAppsWhenAirplaneMode)                                                         \
-    X(bool, Bool, isShareAnonymousUsageData)
 
 namespace {
 
@@ -141,9 +58,16 @@ std::optional<QString> typedOr(const QVariant& v, std::optional<QString> empty) 
 
 } // namespace
 
+namespace {
+constinit SharedInstance<PreferencesManager> installedPreferencesManager("PreferencesManager");
+}
+
 PreferencesManager& PreferencesManager::shared() {
-    static PreferencesManager instance(UserDefaults::standard(), NotificationCenter::defaultCenter());
-    return instance;
+    return installedPreferencesManager.required();
+}
+
+void PreferencesManager::setShared(PreferencesManager* instance) {
+    installedPreferencesManager.installOrReset(instance);
 }
 
 PreferencesManager::PreferencesManager(UserDefaults& defaults, NotificationCenter& center,

@@ -4,6 +4,8 @@
 // ("pref.<setting>") are called, then "PreferencesManagerDidUpdate" and the group notification
 // are posted. Reads are safe from any thread.
 
+#include "app/PreferencesSettings.h"
+
 #include <QReadWriteLock>
 #include <QString>
 #include <QStringList>
@@ -28,9 +30,16 @@ public:
         "notificationsPrefDidUpdateNotification";
     static constexpr int settingCount = 81;
 
-    // The application's instance over UserDefaults::standard() and the default centre; created
-    // once, safely from any thread.
+    // The key path of each setting ("pref.<setting>"), for addKeyPathObserver.
+    struct KeyPath {
+#define KORVALEN_KEY_PATH(cpp, kind, name) static constexpr const char* name = "pref." #name;
+        KORVALEN_SETTINGS(KORVALEN_KEY_PATH)
+#undef KORVALEN_KEY_PATH
+    };
+
+    // The instance that the composition root installed; readable from any thread.
     static PreferencesManager& shared();
+    static void setShared(PreferencesManager* instance);
 
     // `mainQueue` null means MainQueue::shared(). Creation reads every setting.
     PreferencesManager(UserDefaults& defaults, NotificationCenter& center,

@@ -1,36 +1,21 @@
 #include "history/HistoryManager.h"
 
-#include "app/BatteryService.h"
-#include "app/EnergyService.h"
 #include "app/PreferencesManager.h"
-#include "foundation/Clock.h"
-#include "foundation/NotificationCenter.h"
 #include "foundation/QueueManager.h"
-#include "foundation/UsageReporter.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/SharedInstance.h"
 
-#include <QStandardPaths>
 #include <SQLiteCpp/Database.h>
-#include <atomic>
 
 namespace {
-std::atomic<HistoryManager*> installedHistory{nullptr};
-}
-
-void HistoryManager::setShared(HistoryManager* history) {
-    installedHistory.store(history);
+constinit SharedInstance<HistoryManager> installedHistoryManager("HistoryManager");
 }
 
 HistoryManager& HistoryManager::shared() {
-    if (HistoryManager* installed = installedHistory.load())
-        return *installed;
-    static HistoryManager* instance = new HistoryManager(
-        QueueManager::shared(), Clock::shared(), UserDefaults::standard(),
-        NotificationCenter::defaultCenter(), UsageReporter::shared(), PreferencesManager::shared(),
-        BatteryService::shared(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    static const bool wired = (instance->setEnergyService(&EnergyService::shared()), true);
-    (void)wired;
-    return *instance;
+    return installedHistoryManager.required();
+}
+
+void HistoryManager::setShared(HistoryManager* instance) {
+    installedHistoryManager.installOrReset(instance);
 }
 
 HistoryManager::HistoryManager(QueueManager& queues, Clock& clock, UserDefaults& defaults,
@@ -62,8 +47,9 @@ void HistoryManager::start() {
         return;
     m_queues.databaseSync([this] { openDatabase(m_dataLocation); });
     applyLoggingSettings();
-    m_preferences.addKeyPathObserver(this, "pref.isEnableHistoryLogging", [this] { applyLoggingSettings(); });
-    m_preferences.addKeyPathObserver(this, "pref.isEnableBatteryUsageLogging",
+    m_preferences.addKeyPathObserver(this, PreferencesManager::KeyPath::isEnableHistoryLogging,
+                                     [this] { applyLoggingSettings(); });
+    m_preferences.addKeyPathObserver(this, PreferencesManager::KeyPath::isEnableBatteryUsageLogging,
                                      [this] { applyLoggingSettings(); });
 }
 

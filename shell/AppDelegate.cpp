@@ -7,6 +7,7 @@
 #include "app/SleepWakeHooks.h"
 #include "app/ValueTransformerRegistry.h"
 #include "app/WTPowerManagement.h"
+#include "foundation/BundleInfo.h"
 #include "foundation/Clock.h"
 #include "foundation/DispatchQueue.h"
 #include "foundation/Localization.h"
@@ -16,8 +17,13 @@
 #include "foundation/QueueManager.h"
 #include "foundation/UsageReporter.h"
 #include "foundation/UserDefaults.h"
+#include "history/CapacityDataProvider.h"
+#include "history/HealthDataProvider.h"
 #include "history/HistoryManager.h"
 #include "history/HistoryPowerIntervalRecorder.h"
+#include "history/PowerDataProvider.h"
+#include "history/UsageDataProvider.h"
+#include "history/UsageQueries.h"
 #include "platform/ApplicationService.h"
 #include "platform/DockService.h"
 #include "platform/LoginItemService.h"
@@ -32,11 +38,14 @@
 #include "statusbar/StatusBarManager.h"
 #include "statusbar/StatusBarPreferences.h"
 #include "statusbar/WidgetManager.h"
+#include "windows/AboutViewController.h"
+#include "windows/AboutWindowsController.h"
 #include "windows/AppHelperController.h"
 #include "windows/BatteryHealthVC.h"
 #include "windows/DetailsVC.h"
 #include "windows/FlightModeManagerControls.h"
 #include "windows/MessageBoxConfirmationAlert.h"
+#include "windows/PermissionAlertVC.h"
 #include "windows/ScreensStoryboard.h"
 #include "windows/StatusBarPanels.h"
 #include "windows/TopWindowController.h"
@@ -61,8 +70,8 @@ AppDelegate::Environment AppDelegate::standardEnvironment(Platform& platform) {
                        UsageReporter::shared(),
                        ValueTransformerRegistry::shared(),
                        QStringLiteral(":/DefaultSettings.plist"),
-                       []() -> PreferencesManager& { return PreferencesManager::shared(); },
-                       []() -> LoginItemManager& { return LoginItemManager::shared(); },
+                       {},
+                       {},
                        {},
                        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)};
 }
@@ -118,13 +127,26 @@ AppDelegate::~AppDelegate() {
         StatusBarManager::setShared(nullptr);
         StatusBarPreferences::setShared(nullptr);
     }
+    if (m_powerDataProvider) {
+        PowerDataProvider::setShared(nullptr);
+        UsageDataProvider::setShared(nullptr);
+        HealthDataProvider::setShared(nullptr);
+        CapacityDataProvider::setShared(nullptr);
+        UsageQueries::setShared(nullptr);
+    }
     if (m_history)
         HistoryManager::setShared(nullptr);
     if (m_energy)
         EnergyService::setShared(nullptr);
-    if (m_battery) {
+    if (m_battery)
         m_battery->setAverageTimeSource(nullptr);
+    if (m_loginItemManager)
+        LoginItemManager::setShared(nullptr);
+    // Set-up installs these always, some of them as "none".
+    if (m_setupDone) {
         BatteryService::setShared(nullptr);
+        WTPowerManagement::setShared(nullptr);
+        PreferencesManager::setShared(nullptr);
     }
 }
 
@@ -165,11 +187,12 @@ void AppDelegate::setup() {
     ValueTransformerRegistry::registerLabelTransformers(m_env.transformers);
 
     // 7. Without the registration no sleep or wake messages arrive; the rest runs as usual.
-    m_sleepWakeHooks = std::make_shared<SleepWakeHooks>([] { return BatteryService::shared(); }, nullptr);
+    m_sleepWakeHooks = std::make_shared<SleepWakeHooks>([this] { return m_battery.get(); }, nullptr);
     if (m_env.platform.systemPower)
         m_powerManagement = WTPowerManagement::create(*m_env.platform.systemPower);
     if (m_powerManagement)
         m_powerManagement->setDelegate(m_sleepWakeHooks);
+    WTPowerManagement::setShared(m_powerManagement.get());
 
     // 8. The reduce-transparency switch stays hidden and off where the desktop offers no such
     // setting that the power-saving mode could switch.
@@ -186,15 +209,17 @@ void AppDelegate::setup() {
         m_ownedPref = std::make_unique<PreferencesManager>(m_env.defaults, m_env.center, &m_env.mainQueue);
         m_pref = m_ownedPref.get();
     }
+    PreferencesManager::setShared(m_pref);
     m_pref->startObservingDefaults();
     registerPages();
+    registerWindowStoryboards();
     // Made here, before any service asks for them, so that every caller reaches these instances.
     if (m_env.platform.wifi && m_env.platform.bluetooth) {
         m_savePowerManager = std::make_unique<SavePowerManager>(
             SavePowerManager::Services{*m_env.platform.wifi, *m_env.platform.bluetooth,
                                        m_env.platform.systemSettings.get(),
                                        m_env.platform.accessibility.get()},
-            *m_pref, [] { return BatteryService::shared(); }, m_env.defaults, m_env.center,
+            *m_pref, [this] { return m_battery.get(); }, m_env.defaults, m_env.center,
             QueueManager::shared());
         if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
             m_confirmationAlert = std::make_unique<MessageBoxConfirmationAlert>();
@@ -204,7 +229,7 @@ void AppDelegate::setup() {
     }
     if (m_env.platform.notifications) {
         m_notificationsManager = std::make_unique<NotificationsManager>(
-            *m_pref, [] { return BatteryService::shared(); }, *m_env.platform.notifications, m_env.center);
+            *m_pref, [this] { return m_battery.get(); }, *m_env.platform.notifications, m_env.center);
         NotificationsManager::setShared(m_notificationsManager.get());
     }
 
@@ -220,10 +245,10 @@ void AppDelegate::setup() {
         m_battery = BatteryService::create(*m_env.platform.powerSources, *m_pref, m_env.center,
                                            Clock::shared(), QueueManager::shared());
     }
-    if (m_battery) {
-        BatteryService::setShared(m_battery.get());
+    // Installed also when there is none, so that readers know there is none.
+    BatteryService::setShared(m_battery.get());
+    if (m_battery)
         m_battery->startMonitoring();
-    }
 
     // 13. The energy sampler is made with the store, which logs its samples.
     if (m_env.platform.workspace && m_env.platform.processStatistics) {
@@ -251,6 +276,9 @@ void AppDelegate::setup() {
         }
     }
 
+    // The chart data providers over this store (none: they find no connection) and this reader.
+    installDataProviders();
+
     // 14.
     if (m_env.loginItems) {
         m_loginItemManager = &m_env.loginItems();
@@ -258,8 +286,10 @@ void AppDelegate::setup() {
         m_ownedLoginItemManager = std::make_unique<LoginItemManager>(*m_pref, *m_env.platform.loginItem);
         m_loginItemManager = m_ownedLoginItemManager.get();
     }
-    if (m_loginItemManager)
+    if (m_loginItemManager) {
+        LoginItemManager::setShared(m_loginItemManager);
         m_loginItemManager->startObserving();
+    }
 
     // 15. User notifications: make this object the notification service's delegate here; its
     // answers are the userNotificationCenter* members.
@@ -288,6 +318,31 @@ void AppDelegate::setup() {
     }
 }
 
+void AppDelegate::installDataProviders() {
+    Clock& clock = Clock::shared();
+    QueueManager& queues = QueueManager::shared();
+    const DataProvider::Connection connection = [history = m_history.get()]() -> SQLite::Database* {
+        return history ? history->connection() : nullptr;
+    };
+    BatteryService* battery = m_battery.get();
+    m_powerDataProvider =
+        std::make_unique<PowerDataProvider>(clock, m_env.defaults, queues, m_env.reporter, connection);
+    m_usageDataProvider =
+        std::make_unique<UsageDataProvider>(clock, m_env.defaults, queues, m_env.reporter, connection);
+    m_healthDataProvider =
+        std::make_unique<HealthDataProvider>(clock, m_env.defaults, queues, m_env.reporter, connection);
+    m_capacityDataProvider = std::make_unique<CapacityDataProvider>(
+        clock, m_env.defaults, queues, m_env.reporter, connection,
+        [battery] { return battery ? battery->designCapacity() : std::nullopt; });
+    m_usageQueries = std::make_unique<UsageQueries>(
+        clock, [battery] { return battery ? battery->lastChargeDate() : std::nullopt; });
+    PowerDataProvider::setShared(m_powerDataProvider.get());
+    UsageDataProvider::setShared(m_usageDataProvider.get());
+    HealthDataProvider::setShared(m_healthDataProvider.get());
+    CapacityDataProvider::setShared(m_capacityDataProvider.get());
+    UsageQueries::setShared(m_usageQueries.get());
+}
+
 void AppDelegate::registerDefaultSettings() {
     // A missing or unreadable resource registers nothing; every setting then reads as its
     // type's empty value.
@@ -308,6 +363,30 @@ void AppDelegate::registerPages() {
     });
     m_screens->registerPage(QStringLiteral("DetailsVC"),
                             [this, battery] { return new DetailsVC(battery, *m_pref, m_env.reporter); });
+}
+
+void AppDelegate::registerWindowStoryboards() {
+    m_windows->registerStoryboard(QStringLiteral("PermissionAlert"), [this] {
+        return std::make_unique<WindowController>([this]() -> std::unique_ptr<QWidget> {
+            auto alert = std::make_unique<PermissionAlertVC>(
+                *m_pref, m_env.reporter, [this] { m_windows->stopModal(); },
+                [this] {
+                    SystemSettingsService* settings = m_env.platform.systemSettings.get();
+                    return settings && settings->openAccessibilitySettings();
+                });
+            alert->setWindowFlag(Qt::Dialog);
+            return alert;
+        });
+    });
+    m_windows->registerStoryboard(QStringLiteral("About"), [this] {
+        return std::make_unique<AboutWindowsController>([this]() -> std::unique_ptr<QWidget> {
+            auto about = std::make_unique<AboutViewController>(BundleInfo::mainInfoDictionary(), *m_pref,
+                                                               m_env.reporter);
+            about->setWindowTitle(Localization::text("About Korvalen"));
+            about->setWindowFlag(Qt::Dialog);
+            return about;
+        });
+    });
 }
 
 void AppDelegate::startUsageReporting() {
@@ -380,7 +459,10 @@ void AppDelegate::startServices() {
                 std::make_unique<FlightModeManagerControls>(m_savePowerManager->flightModeManager());
             m_statusBarPanels = std::make_unique<StatusBarPanels>(
                 *m_statusBarManager, *m_pref, *m_flightModeControls, QueueManager::shared(),
-                StatusBarVC::ReaderSource{}, m_energy.get(), m_env.platform.workspace.get());
+                [battery = m_battery.get()]() -> std::optional<StatusBarVC::ReaderValues> {
+                    return battery ? std::optional(StatusBarVC::readerValuesOf(*battery)) : std::nullopt;
+                },
+                m_energy.get(), m_env.platform.workspace.get());
         }
     }
 
@@ -527,6 +609,10 @@ void AppDelegate::showMainWindow() {
 
 void AppDelegate::showPreferences() {
     m_windows->showPreferences();
+}
+
+void AppDelegate::showPermissionAlert() {
+    m_windows->showPermissionAlert();
 }
 
 void AppDelegate::setPreferencesWindowFactory(WindowFactory factory) {

@@ -13,6 +13,11 @@
 class ConfirmationAlert;
 class AppsManager;
 class BatteryService;
+class CapacityDataProvider;
+class HealthDataProvider;
+class PowerDataProvider;
+class UsageDataProvider;
+class UsageQueries;
 class DispatchQueue;
 class DockItemManager;
 class EnergyService;
@@ -91,6 +96,8 @@ public:
     // (opening it shows nothing) until its factory is installed.
     void showMainWindow();
     void showPreferences();
+    // Runs the accessibility permission alert modally; returns when either of its buttons ended it.
+    void showPermissionAlert();
     void setPreferencesWindowFactory(WindowFactory factory);
     QWidget* mainWindow() const;
     QWidget* preferencesWindow() const;
@@ -123,8 +130,10 @@ public:
     int servicesStartCount() const { return m_servicesStartCount; }
 
 private:
+    void installDataProviders();
     void registerDefaultSettings();
     void registerPages();
+    void registerWindowStoryboards();
     void startUsageReporting();
     void configureUpdaterOnFirstRun();
     void registerOverlayStoryboards();
@@ -145,6 +154,11 @@ private:
     std::unique_ptr<EnergyService> m_energy;
     std::unique_ptr<HistoryManager> m_history;
     std::unique_ptr<HistoryPowerIntervalRecorder> m_historyRecorder;
+    std::unique_ptr<PowerDataProvider> m_powerDataProvider;
+    std::unique_ptr<UsageDataProvider> m_usageDataProvider;
+    std::unique_ptr<HealthDataProvider> m_healthDataProvider;
+    std::unique_ptr<CapacityDataProvider> m_capacityDataProvider;
+    std::unique_ptr<UsageQueries> m_usageQueries;
     std::unique_ptr<StatusBarPreferences> m_statusBarPreferences;
     std::unique_ptr<StatusBarManager> m_statusBarManager;
     std::unique_ptr<AppsManager> m_appsManager;

@@ -1,3 +1,4 @@
+#include "foundation/BundleInfo.h"
 #include "foundation/QueueManager.h"
 #include "platform/Platform.h"
 #include "platform/linux/LinuxStatusBarService.h"
@@ -10,7 +11,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Korvalen");
+    QApplication::setApplicationName(BundleInfo::name());
+    QApplication::setApplicationVersion(BundleInfo::version());
     QApplication::setDesktopFileName("com.korvalen.Korvalen");
     // Whether the last window closing quits is the delegate's answer, not Qt's.
     QApplication::setQuitOnLastWindowClosed(false);

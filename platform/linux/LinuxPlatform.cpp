@@ -4,6 +4,7 @@
 #include "platform/HostStatistics.h"
 #include "platform/PowerSourceService.h"
 #include "platform/linux/AtspiDockService.h"
+#include "platform/linux/LinuxAccessibilityService.h"
 #include "platform/linux/LinuxApplicationService.h"
 #include "platform/linux/LinuxBluetoothService.h"
 #include "platform/linux/LinuxProcessStatisticsTool.h"
@@ -25,6 +26,7 @@ std::unique_ptr<Platform> LinuxPlatform::create() {
     platform->notifications = std::make_unique<LinuxUserNotificationService>();
     platform->systemPower = std::make_unique<LinuxSystemPower>();
     platform->systemSettings = std::make_unique<LinuxSystemSettingsService>();
+    platform->accessibility = std::make_unique<LinuxAccessibilityService>();
     platform->powerSources =
         std::make_unique<SysfsPowerSourceService>(qEnvironmentVariable("KORVALEN_SYSFS_ROOT", "/"));
     platform->hostStatistics =

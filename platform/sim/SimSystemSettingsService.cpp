@@ -70,3 +70,14 @@ void SimSystemSettingsService::setHasPowerSettings(bool has) {
     std::lock_guard lock(m_mutex);
     m_hasPower = has;
 }
+
+bool SimSystemSettingsService::openAccessibilitySettings() {
+    std::lock_guard lock(m_mutex);
+    ++m_accessibilityOpened;
+    return true;
+}
+
+int SimSystemSettingsService::accessibilitySettingsOpened() const {
+    std::lock_guard lock(m_mutex);
+    return m_accessibilityOpened;
+}

@@ -26,8 +26,29 @@ TEST(LinuxSystemSettingsService, PowerSettingsCommandPerDesktop) {
             << row.desktop;
 }
 
+TEST(LinuxSystemSettingsService, AccessibilitySettingsCommandPerDesktop) {
+    const struct {
+        const char* desktop;
+        std::vector<Command> commands;
+    } rows[] = {
+        {"GNOME", {{"gnome-control-center", {"universal-access"}}}},
+        {"ubuntu:GNOME", {{"gnome-control-center", {"universal-access"}}}},
+        {"KDE", {{"systemsettings", {"kcm_access"}}, {"kcmshell5", {"kcm_access"}}}},
+        {"XFCE", {{"xfce4-accessibility-settings", {}}}},
+        {"X-Cinnamon", {{"cinnamon-settings", {"accessibility"}}}},
+        {"MATE", {{"mate-at-properties", {}}}},
+        {"", {}},
+        {"LXQt", {}},
+        {"Hyprland", {}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(LinuxSystemSettingsService::accessibilitySettingsCommands(row.desktop), row.commands)
+            << row.desktop;
+}
+
 TEST(LinuxSystemSettingsService, UnknownDesktopOpensNothing) {
     LinuxSystemSettingsService service("Hyprland");
     EXPECT_FALSE(service.openPowerSettings());
+    EXPECT_FALSE(service.openAccessibilitySettings());
 }
 } // namespace

@@ -3,6 +3,8 @@
 #include "AppDelegateKit.h"
 #include "app/BatteryService.h"
 #include "foundation/UserDefaults.h"
+#include "platform/sim/SimAccessibilityService.h"
+#include "platform/sim/SimSystemSettingsService.h"
 #include "platform/sim/SimWorkspace.h"
 #include "statusbar/StatusBarManager.h"
 #include "statusbar/StatusBarVC.h"
@@ -10,7 +12,9 @@
 #include "windows/DetailsVC.h"
 #include "windows/MainViewController.h"
 #include "windows/PageController.h"
+#include "windows/PermissionAlertVC.h"
 #include "windows/TableView.h"
+#include "windows/WindowController.h"
 #include "windows/WindowManager.h"
 
 #include <QAction>
@@ -18,8 +22,10 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,6 +72,37 @@ TEST_F(AppDelegateWindowsTest, HealthAndDetailsPagesReadTheDelegatesBatteryReade
     ASSERT_TRUE(QTest::qWaitFor([&] { return launch.delegate.battery()->cycleCount().has_value(); }, 5000));
     QCoreApplication::processEvents();
     EXPECT_EQ(health->findChild<QLabel*>("chargeCycles")->text(), "212 / 1000 Charge Cycles");
+}
+
+TEST_F(AppDelegateWindowsTest, WithoutTheAccessibilityPermissionTheAlertRunsUntilAButtonEndsIt) {
+    {
+        UserDefaults stored(dir.path() + "/Korvalen.plist");
+        stored.set("isShareAnonymousUsageData", true);
+        stored.synchronize();
+    }
+    Launch launch(dir.path() + "/Korvalen.plist");
+    launch.delegate.setup();
+    auto& accessibility = static_cast<SimAccessibilityService&>(*launch.platform->accessibility);
+    accessibility.setTrusted(false);
+    QTimer::singleShot(0, [&] {
+        auto* alert = qobject_cast<PermissionAlertVC*>(
+            launch.delegate.windows().permissionWindowController()->window());
+        ASSERT_NE(alert, nullptr);
+        QTest::mouseClick(alert->openSystemPreferencesButton(), Qt::LeftButton);
+    });
+    // What a caller that needs the permission does.
+    if (!accessibility.isProcessTrusted(true))
+        launch.delegate.showPermissionAlert();
+    EXPECT_EQ(static_cast<SimSystemSettingsService&>(*launch.platform->systemSettings)
+                  .accessibilitySettingsOpened(),
+              1);
+    QList<QVariantMap> shown;
+    for (const auto& event : launch.reporter.recordedEvents())
+        if (event.name == "Show Window" || event.name == "Permission Alert")
+            shown << QVariantMap{{event.name, event.properties}};
+    EXPECT_EQ(shown, (QList<QVariantMap>{
+                         {{"Show Window", QVariantMap{{"Window", "PermissionAlert"}}}},
+                         {{"Permission Alert", QVariantMap{{"Action", "Open System Preferences"}}}}}));
 }
 
 TEST_F(AppDelegateWindowsTest, LinksOpenThroughTheWorkspace) {

@@ -1,13 +1,18 @@
 // Saves the battery health and details pages inside the main window, on the simulated laptop and
-// on a sysfs tree, in a light and a dark palette (build/artifacts/pages-*.png).
+// on a sysfs tree, and the About window and the permission alert, in a light and a dark palette
+// (build/artifacts/pages-*.png, about-*.png, permission-alert-*.png).
 
+#include "foundation/BundleInfo.h"
 #include "foundation/UsageReporter.h"
 #include "platform/linux/SysfsPowerSourceService.h"
 #include "support/BatteryHarness.h"
 #include "support/ManualAnimationDriver.h"
+#include "windows/AboutViewController.h"
+#include "windows/AboutWindowsController.h"
 #include "windows/BatteryHealthVC.h"
 #include "windows/DetailsVC.h"
 #include "windows/MainViewController.h"
+#include "windows/PermissionAlertVC.h"
 #include "windows/ScreensStoryboard.h"
 #include "windows/WindowController.h"
 #include "windows/WindowManager.h"
@@ -110,5 +115,38 @@ INSTANTIATE_TEST_SUITE_P(Looks, PagesScreenshot, ::testing::ValuesIn(variants), 
     std::replace(name.begin(), name.end(), '-', '_');
     return name;
 });
+
+class SmallWindowsScreenshot : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SmallWindowsScreenshot, SavesTheAboutWindowAndThePermissionAlert) {
+    const bool dark = GetParam();
+    const QString suffix = dark ? "-dark.png" : "-light.png";
+    const QString dir = QStringLiteral(KORVALEN_BINARY_DIR "/artifacts");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QPalette original = QApplication::palette();
+    if (dark)
+        QApplication::setPalette(darkPalette());
+    {
+        BatteryHarness h;
+        UsageReporter usage;
+        AboutWindowsController about([&]() -> std::unique_ptr<QWidget> {
+            return std::make_unique<AboutViewController>(BundleInfo::mainInfoDictionary(), h.preferences,
+                                                         usage);
+        });
+        about.showWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(about.window()));
+        EXPECT_TRUE(about.window()->grab().save(dir + "/about" + suffix));
+        about.close();
+
+        PermissionAlertVC alert(h.preferences, usage, {}, {});
+        alert.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&alert));
+        EXPECT_TRUE(alert.grab().save(dir + "/permission-alert" + suffix));
+    }
+    QApplication::setPalette(original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, SmallWindowsScreenshot, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Dark" : "Light"); });
 
 } // namespace
