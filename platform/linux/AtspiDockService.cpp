@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QUuid>
 #include <deque>
+#include <limits>
 
 namespace {
 
@@ -196,6 +197,10 @@ std::optional<QRectF> AtspiDockService::frame(const DockElement& element) {
     argument.beginStructure();
     argument >> x >> y >> width >> height;
     argument.endStructure();
+    // GTK answers the least integer for a button not laid out yet (a window that just opened).
+    if (x == std::numeric_limits<int>::min() || y == std::numeric_limits<int>::min() || width <= 0 ||
+        height <= 0)
+        return std::nullopt;
     return QRectF(x, y, width, height);
 }
 

@@ -57,12 +57,14 @@ public:
 // The tracker over the real workspace and the accessibility bus given, with "Editor" (green)
 // and "Music" (red) in the sampler's list.
 struct Tracker {
-    Tracker(const QString& dataDir, const QString& busAddress)
+    Tracker(const QString& dataDir, const QString& busAddress,
+            const QStringList& dockPrograms = {dockProgram})
         : pref(defaults, center)
         , queues(&clock)
-        , workspace(QStringLiteral("/proc"), {dataDir}, ::getuid(), {}, QLocale::system().name())
+        , workspace(QStringLiteral("/proc"), {dataDir}, ::getuid(),
+                    qEnvironmentVariable("PATH").split(u':', Qt::SkipEmptyParts), QLocale::system().name())
         , bus(QDBusConnection::connectToBus(busAddress, QStringLiteral("dock-end-to-end")))
-        , dock(bus, {dockProgram}) {
+        , dock(bus, dockPrograms) {
         pref.setValue("isEnableBatteryUsageLogging", true);
         pref.setValue("isShowAssistant", true);
         const auto app = [](const QString& name) {
@@ -96,6 +98,11 @@ struct Tracker {
                 return delegate.items.size() == 2;
             },
             15000);
+    }
+    void setApplications(const QList<std::pair<QString, double>>& entries) {
+        applications.clear();
+        for (const auto& [name, power] : entries)
+            applications.append(ApplicationItem{name, name, power, 0, nullptr});
     }
 
     UserDefaults defaults{QString()};
@@ -248,6 +255,99 @@ TEST_F(DockEndToEndTest, TheAssistantWindowMarksTheTilesOnScreen) {
     const QColor between =
         screen.pixelColor(AppHelperController::markRect(DockItem{tileFrame(1), 0, {}}).center());
     EXPECT_NE(between, QColor(Qt::black)) << "the window covers the dock";
+}
+
+// A packaged taskbar: xfce4-panel's window buttons under openbox, found among the running
+// applications through the system's own desktop entries.
+class XfcePanelEndToEndTest : public ::testing::Test {
+protected:
+    static constexpr const char* xfconfd = "/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd";
+
+    void SetUp() override {
+        for (const char* program : {"/usr/bin/xfce4-panel", "/usr/bin/openbox", "/usr/bin/xclock", xfconfd})
+            if (!QFileInfo::exists(program))
+                GTEST_SKIP() << program << " is not installed";
+        stack = std::make_unique<AccessibilityStack>();
+        if (!stack->isRunning())
+            GTEST_SKIP() << "accessibility stack unavailable: " << stack->whyNot().toStdString();
+        const QString channels = config.filePath("xfce4/xfconf/xfce-perchannel-xml");
+        ASSERT_TRUE(QDir().mkpath(channels));
+        QFile panel(channels + "/xfce4-panel.xml");
+        ASSERT_TRUE(panel.open(QIODevice::WriteOnly));
+        panel.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=8;x=0;y=0"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="40"/>
+      <property name="plugin-ids" type="array"><value type="int" value="1"/></property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="tasklist"/>
+  </property>
+</channel>
+)");
+        panel.close();
+        QProcessEnvironment environment = stack->environment();
+        environment.insert("XDG_CONFIG_HOME", config.path());
+        for (auto [process, program] : {std::pair{&settings, QString::fromLatin1(xfconfd)},
+                                        std::pair{&windowManager, QStringLiteral("/usr/bin/openbox")},
+                                        std::pair{&taskbar, QStringLiteral("/usr/bin/xfce4-panel")}}) {
+            process->setProcessEnvironment(environment);
+            process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            process->setStandardOutputFile(QProcess::nullDevice());
+            process->start(program, {});
+            ASSERT_TRUE(process->waitForStarted(5000)) << program.toStdString();
+            PrivateBus::waitFor([] { return false; }, 300);
+        }
+        for (QProcess* window : {&clockWindow, &eyesWindow}) {
+            window->setProcessEnvironment(environment);
+            window->start(window == &clockWindow ? "/usr/bin/xclock" : "/usr/bin/xeyes", {});
+            ASSERT_TRUE(window->waitForStarted(5000));
+        }
+    }
+    void TearDown() override {
+        for (QProcess* process : {&eyesWindow, &clockWindow, &taskbar, &windowManager, &settings}) {
+            if (process->state() == QProcess::NotRunning)
+                continue;
+            process->terminate();
+            if (!process->waitForFinished(5000))
+                process->kill();
+            process->waitForFinished(2000);
+        }
+    }
+
+    std::unique_ptr<AccessibilityStack> stack;
+    QTemporaryDir config;
+    QProcess settings, windowManager, taskbar, clockWindow, eyesWindow;
+};
+
+TEST_F(XfcePanelEndToEndTest, MarksTheWindowButtonsOfTheSampledApplications) {
+    Tracker tracker(QStringLiteral("/usr/share"), stack->sessionBus().address(),
+                    AtspiDockService::defaultDockPrograms());
+    tracker.setApplications({{"xeyes", 5.0}, {"xclock", 0.1}});
+    RecordingDelegate delegate;
+    tracker.manager->setDelegate(&delegate);
+    ASSERT_TRUE(tracker.waitForTiles(delegate)) << "reported " << delegate.items.size() << " tiles";
+    ASSERT_EQ(delegate.items.size(), 2);
+    // The panel sits along the bottom of the 640 x 480 screen; the buttons inside its list, in
+    // the order the windows opened.
+    EXPECT_EQ(delegate.rect.bottom(), 480);
+    for (const DockItem& item : delegate.items) {
+        EXPECT_FALSE(item.rect.isEmpty());
+        EXPECT_TRUE(delegate.rect.contains(item.rect))
+            << item.rect.x() << "," << item.rect.y() << " " << item.rect.width() << "x" << item.rect.height()
+            << " in " << delegate.rect.x() << "," << delegate.rect.y() << " " << delegate.rect.width() << "x"
+            << delegate.rect.height();
+    }
+    EXPECT_EQ(delegate.items.at(0).level, DockItem::Level::green) << "xclock opened first";
+    EXPECT_EQ(delegate.items.at(1).level, DockItem::Level::red);
+    EXPECT_LT(delegate.items.at(0).rect.left(), delegate.items.at(1).rect.left());
 }
 
 } // namespace
