@@ -29,6 +29,7 @@
 #include "platform/LoginItemService.h"
 #include "platform/Platform.h"
 #include "platform/SystemSettingsService.h"
+#include "platform/UserNotificationService.h"
 #include "platform/Workspace.h"
 #include "powersaving/AppsManager.h"
 #include "powersaving/FlightModeManager.h"
@@ -42,13 +43,20 @@
 #include "windows/AboutWindowsController.h"
 #include "windows/AppHelperController.h"
 #include "windows/BatteryHealthVC.h"
+#include "windows/CapacityHistoryVC.h"
+#include "windows/ChartPageEnvironment.h"
 #include "windows/DetailsVC.h"
+#include "windows/DisabledScreenVC.h"
 #include "windows/FlightModeManagerControls.h"
+#include "windows/HealthHistoryChartVC.h"
+#include "windows/HistoryVC.h"
 #include "windows/MessageBoxConfirmationAlert.h"
 #include "windows/PermissionAlertVC.h"
+#include "windows/PowerHistoryChartVC.h"
 #include "windows/ScreensStoryboard.h"
 #include "windows/StatusBarPanels.h"
 #include "windows/TopWindowController.h"
+#include "windows/UsageHistoryChartVC.h"
 #include "windows/WidgetController.h"
 #include "windows/WidgetTopWindowsController.h"
 #include "windows/WindowController.h"
@@ -101,6 +109,7 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
 
 AppDelegate::~AppDelegate() {
     *m_alive = false;
+    m_env.defaults.setProblemHandler(nullptr);
     // The overlay windows' contents refer to these; the windows go first.
     if (m_dockItemManager)
         m_dockItemManager->stop();
@@ -161,6 +170,15 @@ void AppDelegate::setup() {
     UserDefaults& defaults = m_env.defaults;
     ApplicationService* application = m_env.platform.application.get();
 
+    // Settings that cannot be read or saved are the user's loss: told once each, on screen.
+    std::weak_ptr<bool> alive = m_alive;
+    defaults.setProblemHandler([this, alive](const QString& message) {
+        m_env.mainQueue.async([this, alive, message] {
+            if (auto flag = alive.lock(); flag && *flag && m_env.platform.notifications)
+                m_env.platform.notifications->deliver(QStringLiteral("Korvalen"), message);
+        });
+    });
+
     // 1.
     defaults.set("NSApplicationCrashOnExceptions", true);
 
@@ -211,6 +229,9 @@ void AppDelegate::setup() {
     }
     PreferencesManager::setShared(m_pref);
     m_pref->startObservingDefaults();
+    // Other programs may edit the settings file while this one runs; their changes reach the
+    // store's observers like any other.
+    defaults.watchFile();
     registerPages();
     registerWindowStoryboards();
     // Made here, before any service asks for them, so that every caller reaches these instances.
@@ -363,6 +384,46 @@ void AppDelegate::registerPages() {
     });
     m_screens->registerPage(QStringLiteral("DetailsVC"),
                             [this, battery] { return new DetailsVC(battery, *m_pref, m_env.reporter); });
+    m_screens->registerPage(QStringLiteral("HistoryVC"), [this, battery] {
+        return new HistoryVC(*m_pref, m_env.center, m_env.reporter, Clock::shared(), historyCharts(battery));
+    });
+}
+
+HistoryVC::ChartsStoryboard AppDelegate::historyCharts(std::function<BatteryService*()> battery) {
+    // Made when the main window is, after the start-up sequence: the store exists by then.
+    HistoryManager* history = m_history.get();
+    const DataProvider::Connection connection = [history]() -> SQLite::Database* {
+        return history ? history->connection() : nullptr;
+    };
+    Clock& clock = Clock::shared();
+    QueueManager& queues = QueueManager::shared();
+    UsageReporter& usage = m_env.reporter;
+    UserDefaults& defaults = m_env.defaults;
+    const ChartPageEnvironment environment{queues, *m_pref, usage, clock};
+    auto power = std::make_shared<const PowerDataProvider>(clock, defaults, queues, usage, connection);
+    auto level = std::make_shared<const UsageDataProvider>(clock, defaults, queues, usage, connection);
+    auto cycles = std::make_shared<const HealthDataProvider>(clock, defaults, queues, usage, connection);
+    // Asked on the database queue; the reader keeps its values behind its own lock.
+    auto capacity = std::make_shared<const CapacityDataProvider>(
+        clock, defaults, queues, usage, connection, [battery]() -> std::optional<qint64> {
+            const BatteryService* reader = battery();
+            return reader ? reader->designCapacity() : std::nullopt;
+        });
+    return [this, environment, power, level, cycles, capacity](const QString& id) -> QWidget* {
+        if (id == QLatin1String("PowerHistoryChartVC"))
+            return new PowerHistoryChartVC(environment, power);
+        if (id == QLatin1String("UsageHistoryChartVC"))
+            return new UsageHistoryChartVC(environment, level);
+        if (id == QLatin1String("CapacityHistoryVC"))
+            return new CapacityHistoryVC(environment, capacity);
+        if (id == QLatin1String("HealthHistoryChartVC"))
+            return new HealthHistoryChartVC(environment, cycles);
+        if (id == QLatin1String("DisabledScreenVC"))
+            return new DisabledScreenVC(Localization::text("History logging is turned off. Turn it on in "
+                                                           "Preferences to see your battery's history."),
+                                        [this] { showPreferences(); });
+        return nullptr;
+    };
 }
 
 void AppDelegate::registerWindowStoryboards() {
@@ -383,7 +444,7 @@ void AppDelegate::registerWindowStoryboards() {
             auto about = std::make_unique<AboutViewController>(BundleInfo::mainInfoDictionary(), *m_pref,
                                                                m_env.reporter);
             about->setWindowTitle(Localization::text("About Korvalen"));
-            about->setWindowFlag(Qt::Dialog);
+            about->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
             return about;
         });
     });
@@ -413,6 +474,14 @@ void AppDelegate::configureUpdaterOnFirstRun() {
     UserDefaults& defaults = m_env.defaults;
     if (defaults.boolForKey("isNotFirstRun"))
         return;
+    // Not a first run, only a lost flag: the settings file was unreadable and kept aside, or it
+    // cannot be saved (then the flag would be lost again and every start would reset launch at
+    // login).
+    if (!defaults.keptAsidePath().isEmpty() || defaults.lastSaveFailed()) {
+        defaults.set("isNotFirstRun", true);
+        defaults.synchronize();
+        return;
+    }
     if (m_env.platform.loginItem && !m_env.platform.loginItem->setEnabled(m_pref->isLaunchOnStartup()))
         qWarning("AppDelegate: could not set launch at login on first run");
     showMainWindow();
@@ -553,6 +622,8 @@ void AppDelegate::applicationWillTerminate() {
     if (m_terminated)
         return;
     m_terminated = true;
+    // Saved first, in case what follows does not finish within the shutdown's bound.
+    m_env.defaults.synchronize();
     qInfo("Korvalen: shutting down");
 
     // 1.

@@ -46,6 +46,11 @@ TEST(AppDelegateServices, BatteryFeedsTheStatusItemAndTheHistoryStore) {
     SharedManualClock clock;
     QTemporaryDir data;
     auto launch = std::make_unique<ServicesLaunch>(data.path());
+    // The history store follows the reader's notifications, which reach the main thread after the
+    // values do; the test waits for them rather than for the values.
+    int updates = 0;
+    launch->center.addObserver(&updates, BatteryService::didUpdateNotification,
+                               [&](const Notification&) { ++updates; });
     launch->delegate.applicationDidFinishLaunching();
     ASSERT_NE(launch->delegate.battery(), nullptr);
     ASSERT_NE(launch->delegate.history(), nullptr);
@@ -64,18 +69,15 @@ TEST(AppDelegateServices, BatteryFeedsTheStatusItemAndTheHistoryStore) {
 
     // Plugging in ends the battery interval; shutdown writes the running one. The store times
     // the battery interval from the first reading it is told of.
-    ASSERT_TRUE(spinUntil([&] { return launch->delegate.history()->powerStopwatch().isRunning(); }));
     auto& power = static_cast<SimPowerSourceService&>(*launch->platform->powerSources);
+    ASSERT_TRUE(spinUntil([&] { return updates >= 1; }));
+    ASSERT_TRUE(spinUntil([&] { return launch->delegate.history()->powerStopwatch().isRunning(); }));
+    const int before = updates;
     clock.advance(600);
-    // Until the store has been told: the reading is committed a moment before it is announced.
-    bool announcedCharging = false;
-    launch->center.addObserver(
-        &announcedCharging, BatteryService::didUpdateNotification, [&](const Notification&) {
-            announcedCharging = launch->delegate.battery()->isCharging().value_or(false);
-        });
     power.setLaptop(80, true, true);
-    ASSERT_TRUE(spinUntil([&] { return announcedCharging; }));
-    launch->center.removeObserver(&announcedCharging);
+    ASSERT_TRUE(spinUntil(
+        [&] { return updates > before && launch->delegate.battery()->isCharging().value_or(false); }));
+    launch->center.removeObserver(&updates);
     launch->delegate.applicationWillTerminate();
     QueueManager::shared().databaseSync([] {});
     const QString db = data.path() + "/com.korvalen.Korvalen/db";
