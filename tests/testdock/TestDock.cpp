@@ -1,6 +1,7 @@
 // A small dock for the end-to-end tests: a frameless window at a given place with one push button
 // per application name, shown to the accessibility bus through Qt's bridge. Prints "ready" once
-// shown; reads "add NAME" lines on standard input to add a tile.
+// shown; reads "add NAME" lines on standard input to add a tile. KORVALEN_TEST_DOCK_STYLE=light
+// draws it light.
 //
 // korvalen_test_dock X Y TILE_SIZE NAME...
 
@@ -17,13 +18,20 @@
 
 namespace {
 
+bool isLight() {
+    return qEnvironmentVariable("KORVALEN_TEST_DOCK_STYLE") == QLatin1String("light");
+}
+
 QPushButton* addTile(QWidget* tiles, const QString& name, int size) {
     auto* tile = new QPushButton(name.left(1), tiles);
     tile->setAccessibleName(name);
     tile->setFixedSize(size, size);
     tile->setFlat(true);
-    tile->setStyleSheet(QStringLiteral("QPushButton { background: #3b4252; color: white; font-size: 22px;"
-                                       " border: 2px solid #4c566a; border-radius: 12px; }"));
+    tile->setStyleSheet(
+        isLight() ? QStringLiteral("QPushButton { background: #e5e9f0; color: #2e3440; font-size: 22px;"
+                                   " border: 2px solid #c0c8d6; border-radius: 12px; }")
+                  : QStringLiteral("QPushButton { background: #3b4252; color: white; font-size: 22px;"
+                                   " border: 2px solid #4c566a; border-radius: 12px; }"));
     tiles->layout()->addWidget(tile);
     return tile;
 }
@@ -44,7 +52,8 @@ int main(int argc, char** argv) {
     QWidget window;
     window.setWindowTitle(QStringLiteral("Test Dock"));
     window.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-    window.setStyleSheet(QStringLiteral("background: #2e3440;"));
+    window.setStyleSheet(isLight() ? QStringLiteral("background: #f5f6f8;")
+                                   : QStringLiteral("background: #2e3440;"));
     auto* outer = new QHBoxLayout(&window);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* tiles = new QWidget(&window);

@@ -131,7 +131,14 @@ protected:
         ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
         entry.write("[Desktop Entry]\nType=Application\nName=Test Dock\nExec=" KORVALEN_TEST_DOCK "\n");
         entry.close();
-        testDock.setProcessEnvironment(stack->environment());
+        startDock(QStringLiteral("dark"));
+    }
+    // The dock in a dark or a light style, replacing the one running.
+    void startDock(const QString& style) {
+        stopDock();
+        QProcessEnvironment environment = stack->environment();
+        environment.insert("KORVALEN_TEST_DOCK_STYLE", style);
+        testDock.setProcessEnvironment(environment);
         testDock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         testDock.start(QStringLiteral(KORVALEN_TEST_DOCK),
                        {QString::number(dockX), QString::number(dockY), QString::number(tileSize), "Editor",
@@ -139,7 +146,7 @@ protected:
         ASSERT_TRUE(testDock.waitForStarted(5000));
         ASSERT_TRUE(PrivateBus::waitFor([this] { return readLine() == "ready"; }, 10000));
     }
-    void TearDown() override {
+    void stopDock() {
         if (testDock.state() != QProcess::NotRunning) {
             testDock.terminate();
             if (!testDock.waitForFinished(5000))
@@ -147,6 +154,7 @@ protected:
             testDock.waitForFinished(2000);
         }
     }
+    void TearDown() override { stopDock(); }
     QByteArray readLine() {
         testDock.waitForReadyRead(50);
         return testDock.canReadLine() ? testDock.readLine().trimmed() : QByteArray();
@@ -191,26 +199,35 @@ TEST_F(DockEndToEndTest, ANewTilePostsDockDidUpdateAndIsReported) {
 }
 
 // The assistant window over the test dock on the private X server, in a child run of this program
-// on that display; saved as build/artifacts/dock-overlay.png.
+// on that display, over a dark and a light dock; saved as build/artifacts/dock-overlay-*.png.
 TEST_F(DockEndToEndTest, TheAssistantWindowMarksTheTilesOnScreen) {
-    const QString shot = QStringLiteral(KORVALEN_BINARY_DIR "/artifacts/dock-overlay.png");
+    const char* shotVariable = "KORVALEN_DOCK_OVERLAY_SHOT";
     if (!qEnvironmentVariableIsSet(childVariable)) {
-        QDir().mkpath(QFileInfo(shot).path());
-        QFile::remove(shot);
-        QProcess child;
-        QProcessEnvironment environment = stack->environment();
-        environment.insert(childVariable, "1");
-        environment.insert(dataDirVariable, data.path());
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_filter=DockEndToEndTest.TheAssistantWindowMarksTheTilesOnScreen"});
-        ASSERT_TRUE(child.waitForFinished(60000));
-        EXPECT_EQ(child.exitCode(), 0);
-        EXPECT_TRUE(QFile::exists(shot));
+        for (const QString style : {"dark", "light"}) {
+            const QString shot =
+                QStringLiteral(KORVALEN_BINARY_DIR "/artifacts/dock-overlay-") + style + ".png";
+            QDir().mkpath(QFileInfo(shot).path());
+            QFile::remove(shot);
+            if (style != "dark") {
+                ASSERT_NO_FATAL_FAILURE(startDock(style));
+            }
+            QProcess child;
+            QProcessEnvironment environment = stack->environment();
+            environment.insert(childVariable, "1");
+            environment.insert(dataDirVariable, data.path());
+            environment.insert(shotVariable, shot);
+            child.setProcessEnvironment(environment);
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {"--gtest_filter=DockEndToEndTest.TheAssistantWindowMarksTheTilesOnScreen"});
+            ASSERT_TRUE(child.waitForFinished(60000));
+            EXPECT_EQ(child.exitCode(), 0) << style.toStdString();
+            EXPECT_TRUE(QFile::exists(shot)) << shot.toStdString();
+        }
         return;
     }
 
+    const QString shot = qEnvironmentVariable(shotVariable);
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     Tracker tracker(qEnvironmentVariable(dataDirVariable), qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"));
     TopWindowController window([&] { return std::make_unique<AppHelperController>(*tracker.manager); });
