@@ -4,7 +4,6 @@
 // and the feature stays off and hidden.
 
 #include <QByteArray>
-
 #include <optional>
 
 class SystemSettingsService {
@@ -13,6 +12,8 @@ public:
 
     // Opens the power settings; false when this desktop has none that we know how to open.
     virtual bool openPowerSettings() = 0;
+    // Opens the notification settings; false when this desktop has none that we know how to open.
+    virtual bool openNotificationSettings() = 0;
 
     virtual bool hasReduceTransparency() const = 0;
     // The settings tool's standard output for the stored value (main thread, blocks until the

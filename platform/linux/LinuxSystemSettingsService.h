@@ -21,13 +21,17 @@ public:
     explicit LinuxSystemSettingsService(QString currentDesktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
 
     bool openPowerSettings() override;
+    bool openNotificationSettings() override;
     bool hasReduceTransparency() const override { return false; }
     std::optional<QByteArray> readReduceTransparencyOutput() override { return std::nullopt; }
     bool toggleReduceTransparency() override { return false; }
 
     // The commands that open the power settings of these desktops, most preferred first.
     static std::vector<Command> powerSettingsCommands(const QString& currentDesktop);
+    static std::vector<Command> notificationSettingsCommands(const QString& currentDesktop);
 
 private:
+    static bool startFirst(const std::vector<Command>& commands);
+
     QString m_desktop;
 };

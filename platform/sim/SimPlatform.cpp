@@ -4,9 +4,11 @@
 #include "platform/sim/SimApplicationService.h"
 #include "platform/sim/SimBluetoothService.h"
 #include "platform/sim/SimHostStatistics.h"
+#include "platform/sim/SimInstalledApplications.h"
 #include "platform/sim/SimLoginItemService.h"
 #include "platform/sim/SimPowerSourceService.h"
 #include "platform/sim/SimProcessStatisticsTool.h"
+#include "platform/sim/SimSoftwareUpdater.h"
 #include "platform/sim/SimStatusBarService.h"
 #include "platform/sim/SimSystemPower.h"
 #include "platform/sim/SimSystemSettingsService.h"
@@ -30,5 +32,7 @@ std::unique_ptr<Platform> SimPlatform::create() {
     platform->processStatistics = std::make_unique<SimProcessStatisticsTool>();
     platform->workspace = std::make_unique<SimWorkspace>();
     platform->statusBar = std::make_unique<SimStatusBarService>();
+    platform->installedApplications = std::make_unique<SimInstalledApplications>();
+    platform->updater = std::make_unique<SimSoftwareUpdater>();
     return platform;
 }

@@ -70,3 +70,14 @@ void SimSystemSettingsService::setHasPowerSettings(bool has) {
     std::lock_guard lock(m_mutex);
     m_hasPower = has;
 }
+
+bool SimSystemSettingsService::openNotificationSettings() {
+    std::lock_guard lock(m_mutex);
+    ++m_notificationsOpened;
+    return true;
+}
+
+int SimSystemSettingsService::notificationSettingsOpened() const {
+    std::lock_guard lock(m_mutex);
+    return m_notificationsOpened;
+}

@@ -13,6 +13,8 @@ public:
     int powerSettingsOpened() const;
     // A machine whose desktop has no power settings page.
     void setHasPowerSettings(bool has);
+    bool openNotificationSettings() override;
+    int notificationSettingsOpened() const;
 
     bool hasReduceTransparency() const override;
     std::optional<QByteArray> readReduceTransparencyOutput() override;
@@ -34,5 +36,6 @@ private:
     bool m_toggleFails = false;
     int m_toggles = 0;
     int m_powerOpened = 0;
+    int m_notificationsOpened = 0;
     bool m_hasPower = true;
 };
