@@ -35,6 +35,7 @@ class WindowManager;
 class FlightModeManagerControls;
 class StatusBarPanels;
 struct Platform;
+struct PreferencesEnvironment;
 
 class AppDelegate : public QObject {
     Q_OBJECT
@@ -116,6 +117,8 @@ private:
     void registerDefaultSettings();
     void startUsageReporting();
     void configureUpdaterOnFirstRun();
+    // What the preference panes work with.
+    PreferencesEnvironment preferencesEnvironment();
     void terminate();
 
     Environment m_env;
