@@ -5,8 +5,8 @@
 #include "foundation/Localization.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/QueueManager.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/VariantNumber.h"
-#include "platform/Platform.h"
 #include "platform/PowerSourceService.h"
 
 #include <QObject>
@@ -77,8 +77,6 @@ std::optional<double> percentOf(std::optional<double> current, std::optional<dou
     return percent;
 }
 
-std::atomic<BatteryService*> installedShared{nullptr};
-
 } // namespace
 
 BatteryService::BatteryService(PowerSourceService& powerSources, PreferencesManager& preferences,
@@ -100,19 +98,16 @@ BatteryService::~BatteryService() {
     m_batteryServiceQueue.shutdown();
 }
 
+namespace {
+constinit SharedInstance<BatteryService> installedBatteryService("BatteryService");
+}
+
 BatteryService* BatteryService::shared() {
-    if (BatteryService* installed = installedShared.load())
-        return installed;
-    // The platform has no battery: the reader stays absent for the rest of the run.
-    static BatteryService* const made = []() -> BatteryService* {
-        Platform& platform = Platform::shared();
-        if (!platform.powerSources)
-            return nullptr;
-        return create(*platform.powerSources, PreferencesManager::shared(),
-                      NotificationCenter::defaultCenter(), Clock::shared(), QueueManager::shared())
-            .release();
-    }();
-    return made;
+    return installedBatteryService.get();
+}
+
+void BatteryService::setShared(BatteryService* instance) {
+    installedBatteryService.install(instance);
 }
 
 std::unique_ptr<BatteryService> BatteryService::create(PowerSourceService& powerSources,
@@ -122,10 +117,6 @@ std::unique_ptr<BatteryService> BatteryService::create(PowerSourceService& power
     if (!powerSources.hasBattery())
         return nullptr;
     return std::make_unique<BatteryService>(powerSources, preferences, notifications, clock, queues);
-}
-
-void BatteryService::setShared(BatteryService* service) {
-    installedShared.store(service);
 }
 
 void BatteryService::beginWork() {
@@ -224,6 +215,9 @@ void BatteryService::parseBatteryProperties(const QVariantMap& registry, const Q
 
     v.voltage = integerValue(registry, "Voltage");
     v.cycleCount = integerValue(registry, "CycleCount");
+    // Some firmware reports -1 for "not counted"; no battery has used a negative number of cycles.
+    if (v.cycleCount && *v.cycleCount < 0)
+        v.cycleCount.reset();
 
     v.temperatureStatus = TemperatureStatus::good;
     if (const auto hundredths = realValue(registry, "Temperature")) {

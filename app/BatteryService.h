@@ -54,8 +54,8 @@ public:
                                                   PreferencesManager& preferences,
                                                   NotificationCenter& notifications, Clock& clock,
                                                   QueueManager& queues);
-    // The application's reader, made from Platform::shared() on first use; null when the machine
-    // has no battery. Tests may install their own (null restores the default).
+    // The reader that the composition root installed; null installs "none", for a machine without
+    // a battery. Tests install their own.
     static BatteryService* shared();
     static void setShared(BatteryService* service);
 

@@ -4,9 +4,9 @@
 #include "foundation/Clock.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/QueueManager.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/UsageReporter.h"
 #include "platform/ApplicationService.h"
-#include "platform/Platform.h"
 #include "platform/ProcessStatisticsTool.h"
 #include "platform/Workspace.h"
 
@@ -15,7 +15,6 @@
 #include <cmath>
 
 namespace {
-std::atomic<EnergyService*> installed{nullptr};
 
 double toReal(const QString& text) {
     bool ok = false;
@@ -59,25 +58,16 @@ EnergyService::~EnergyService() {
     m_idle.wait(lock, [&] { return !m_active; });
 }
 
-EnergyService& EnergyService::shared() {
-    if (EnergyService* service = installed.load())
-        return *service;
-    // Never destroyed: samples and queued notifications may outlive static destruction order.
-    static EnergyService* instance = [] {
-        Platform& platform = Platform::shared();
-        auto* service = new EnergyService(*platform.workspace, *platform.processStatistics,
-                                          NotificationCenter::defaultCenter(), Clock::shared(),
-                                          QueueManager::shared(), UsageReporter::shared());
-        // The same name the application delegate reads at start-up.
-        if (platform.application)
-            service->setAppName(platform.application->applicationName());
-        return service;
-    }();
-    return *instance;
+namespace {
+constinit SharedInstance<EnergyService> installedEnergyService("EnergyService");
 }
 
-void EnergyService::setShared(EnergyService* service) {
-    installed.store(service);
+EnergyService& EnergyService::shared() {
+    return installedEnergyService.required();
+}
+
+void EnergyService::setShared(EnergyService* instance) {
+    installedEnergyService.installOrReset(instance);
 }
 
 void EnergyService::setAppName(std::optional<QString> name) {

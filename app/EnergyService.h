@@ -46,8 +46,7 @@ public:
     EnergyService(const EnergyService&) = delete;
     EnergyService& operator=(const EnergyService&) = delete;
 
-    // The application's sampler over Platform::shared(); tests may install their own (null
-    // restores the default).
+    // The sampler that the composition root installed; tests install their own.
     static EnergyService& shared();
     static void setShared(EnergyService* service);
 

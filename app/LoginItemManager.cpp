@@ -1,14 +1,21 @@
 #include "app/LoginItemManager.h"
 
 #include "app/PreferencesManager.h"
+#include "foundation/SharedInstance.h"
 #include "platform/LoginItemService.h"
-#include "platform/Platform.h"
 
 #include <QtGlobal>
 
+namespace {
+constinit SharedInstance<LoginItemManager> installedLoginItemManager("LoginItemManager");
+}
+
 LoginItemManager& LoginItemManager::shared() {
-    static LoginItemManager instance(PreferencesManager::shared(), *Platform::shared().loginItem);
-    return instance;
+    return installedLoginItemManager.required();
+}
+
+void LoginItemManager::setShared(LoginItemManager* instance) {
+    installedLoginItemManager.installOrReset(instance);
 }
 
 LoginItemManager::LoginItemManager(PreferencesManager& pref, LoginItemService& service)

@@ -6,8 +6,9 @@ class PreferencesManager;
 
 class LoginItemManager {
 public:
-    // Over PreferencesManager::shared() and the platform's login-item service.
+    // The instance that the composition root installed.
     static LoginItemManager& shared();
+    static void setShared(LoginItemManager* instance);
 
     LoginItemManager(PreferencesManager& pref, LoginItemService& service);
     ~LoginItemManager();

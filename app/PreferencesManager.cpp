@@ -2,6 +2,7 @@
 
 #include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/UserDefaults.h"
 
 #include <QHash>
@@ -141,9 +142,16 @@ std::optional<QString> typedOr(const QVariant& v, std::optional<QString> empty) 
 
 } // namespace
 
+namespace {
+constinit SharedInstance<PreferencesManager> installedPreferencesManager("PreferencesManager");
+}
+
 PreferencesManager& PreferencesManager::shared() {
-    static PreferencesManager instance(UserDefaults::standard(), NotificationCenter::defaultCenter());
-    return instance;
+    return installedPreferencesManager.required();
+}
+
+void PreferencesManager::setShared(PreferencesManager* instance) {
+    installedPreferencesManager.installOrReset(instance);
 }
 
 PreferencesManager::PreferencesManager(UserDefaults& defaults, NotificationCenter& center,

@@ -28,9 +28,9 @@ public:
         "notificationsPrefDidUpdateNotification";
     static constexpr int settingCount = 81;
 
-    // The application's instance over UserDefaults::standard() and the default centre; created
-    // once, safely from any thread.
+    // The instance that the composition root installed; readable from any thread.
     static PreferencesManager& shared();
+    static void setShared(PreferencesManager* instance);
 
     // `mainQueue` null means MainQueue::shared(). Creation reads every setting.
     PreferencesManager(UserDefaults& defaults, NotificationCenter& center,

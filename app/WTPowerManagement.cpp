@@ -1,14 +1,19 @@
 #include "app/WTPowerManagement.h"
 
 #include "app/WTPowerManagementDelegate.h"
-#include "platform/Platform.h"
+#include "foundation/SharedInstance.h"
 #include "platform/SystemPower.h"
 
+namespace {
+constinit SharedInstance<WTPowerManagement> installedWTPowerManagement("WTPowerManagement");
+}
+
 WTPowerManagement* WTPowerManagement::shared() {
-    static std::unique_ptr<WTPowerManagement> instance;
-    if (!instance && Platform::shared().systemPower)
-        instance = create(*Platform::shared().systemPower);
-    return instance.get();
+    return installedWTPowerManagement.get();
+}
+
+void WTPowerManagement::setShared(WTPowerManagement* instance) {
+    installedWTPowerManagement.install(instance);
 }
 
 std::unique_ptr<WTPowerManagement> WTPowerManagement::create(SystemPower& power) {

@@ -11,9 +11,10 @@ class WTPowerManagementDelegate;
 class WTPowerManagement : public QObject {
     Q_OBJECT
 public:
-    // The application's instance over the platform's system power, made on the first call from
-    // the main thread; null when registering failed (a later call tries again).
+    // The instance that the composition root installed; null installs "none", for a system whose
+    // power messages could not be registered for.
     static WTPowerManagement* shared();
+    static void setShared(WTPowerManagement* instance);
     // Null when registering for the power messages failed.
     static std::unique_ptr<WTPowerManagement> create(SystemPower& power);
 

@@ -80,17 +80,19 @@ static void BM_RebuildIconSets(benchmark::State& state) {
 }
 BENCHMARK(BM_RebuildIconSets)->Unit(benchmark::kMillisecond);
 
-static void BM_ComposeTrayImage(benchmark::State& state) {
+// What a host's icon request costs: the frame drawn again and composed at every published height.
+static void BM_ComposeHostIcons(benchmark::State& state) {
     StatusBarImageController renderer(2.0);
-    const QImage icon =
-        StatusItemPainter::hostImage(*renderer.renderImage(13, false, std::nullopt), Qt::black);
+    const StatusItem::Image icon = *renderer.renderImage(13, false, std::nullopt);
     QFont font;
     font.setPointSizeF(12);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            StatusItemPainter::composeTitleAndIcon("30.5℃ -10.0W 12.0V 80%", font, icon, Qt::black));
+    for (auto _ : state) {
+        for (int height : StatusItemPainter::iconHeights())
+            benchmark::DoNotOptimize(
+                StatusItemPainter::iconAtHeight(icon, "30.5℃ -10.0W 12.0V 80% ", font, Qt::black, height));
+    }
 }
-BENCHMARK(BM_ComposeTrayImage);
+BENCHMARK(BM_ComposeHostIcons);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

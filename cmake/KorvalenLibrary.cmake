@@ -7,9 +7,8 @@ function(korvalen_library name)
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/${ARG_DIR}/*.cpp ${CMAKE_SOURCE_DIR}/${ARG_DIR}/*.h)
-  if(name STREQUAL "app")
-    list(FILTER sources EXCLUDE REGEX "/app/(shell/|main\\.cpp)")
-  endif()
+  # The program's entry is not part of the library that tests link.
+  list(FILTER sources EXCLUDE REGEX "/shell/main\\.cpp$")
   if(NOT sources)
     set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()

@@ -3,6 +3,7 @@
 #include "app/BatteryService.h"
 #include "foundation/Clock.h"
 #include "foundation/QueueManager.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/UsageReporter.h"
 #include "foundation/UserDefaults.h"
 #include "history/ChartPalette.h"
@@ -44,12 +45,14 @@ void CapacityDataProvider::chartData(HistoryDateMode mode, const std::optional<Q
     deliver<LineChartData>(std::move(completion), [&] { return makeChartData(mode, start, end); });
 }
 
+namespace {
+constinit SharedInstance<const CapacityDataProvider> installedCapacityDataProvider("CapacityDataProvider");
+}
+
 const CapacityDataProvider& CapacityDataProvider::shared() {
-    static const CapacityDataProvider* provider =
-        new CapacityDataProvider(Clock::shared(), UserDefaults::standard(), QueueManager::shared(),
-                                 UsageReporter::shared(), historyConnection(), [] {
-                                     const BatteryService* battery = BatteryService::shared();
-                                     return battery ? battery->designCapacity() : std::nullopt;
-                                 });
-    return *provider;
+    return installedCapacityDataProvider.required();
+}
+
+void CapacityDataProvider::setShared(const CapacityDataProvider* instance) {
+    installedCapacityDataProvider.installOrReset(instance);
 }

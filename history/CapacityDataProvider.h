@@ -16,8 +16,9 @@ public:
     CapacityDataProvider(Clock& clock, UserDefaults& defaults, QueueManager& queues, UsageReporter& usage,
                          Connection connection, DesignCapacity designCapacity);
 
-    // The provider over the application's collaborators and the shared battery reader.
+    // The instance that the composition root installed.
     static const CapacityDataProvider& shared();
+    static void setShared(const CapacityDataProvider* instance);
 
     unsigned figures() const override { return maxCapacityFigure; }
     std::optional<std::vector<ChartPoint>> chartEntries(const std::vector<qint64>& keys,

@@ -69,10 +69,6 @@ DataProvider::DataProvider(Clock& clock, UserDefaults& defaults, QueueManager& q
     , m_usage(usage)
     , m_connection(std::move(connection)) {}
 
-DataProvider::Connection DataProvider::historyConnection() {
-    return [] { return HistoryManager::shared().connection(); };
-}
-
 QTimeZone DataProvider::timeZone() const {
     return m_clock.timeZone();
 }

@@ -51,9 +51,6 @@ public:
                  Connection connection);
     virtual ~DataProvider() = default;
 
-    // The shared history store's connection.
-    static Connection historyConnection();
-
     std::optional<DatePeriod> yearInterval(const std::optional<QDateTime>& date) const;
     std::optional<DatePeriod> monthInterval(const std::optional<QDateTime>& date) const;
     std::optional<DatePeriod> dayInterval(const std::optional<QDateTime>& date) const;

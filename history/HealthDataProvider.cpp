@@ -2,6 +2,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/QueueManager.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/UsageReporter.h"
 #include "foundation/UserDefaults.h"
 #include "history/ChartPalette.h"
@@ -30,9 +31,14 @@ void HealthDataProvider::makeChargeCyclesDataSet(HistoryDateMode mode, const std
     deliver<LineChartData>(std::move(completion), [&] { return makeChartData(mode, start, end); });
 }
 
+namespace {
+constinit SharedInstance<const HealthDataProvider> installedHealthDataProvider("HealthDataProvider");
+}
+
 const HealthDataProvider& HealthDataProvider::shared() {
-    static const HealthDataProvider* provider =
-        new HealthDataProvider(Clock::shared(), UserDefaults::standard(), QueueManager::shared(),
-                               UsageReporter::shared(), historyConnection());
-    return *provider;
+    return installedHealthDataProvider.required();
+}
+
+void HealthDataProvider::setShared(const HealthDataProvider* instance) {
+    installedHealthDataProvider.installOrReset(instance);
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/QueueManager.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/UsageReporter.h"
 #include "foundation/UserDefaults.h"
 #include "history/ChartPalette.h"
@@ -185,9 +186,14 @@ void PowerDataProvider::makePowerChartData(HistoryDateMode mode, const std::opti
     deliver<BarChartData>(std::move(completion), [&] { return makeChartData(mode, start, end); });
 }
 
+namespace {
+constinit SharedInstance<const PowerDataProvider> installedPowerDataProvider("PowerDataProvider");
+}
+
 const PowerDataProvider& PowerDataProvider::shared() {
-    static const PowerDataProvider* provider =
-        new PowerDataProvider(Clock::shared(), UserDefaults::standard(), QueueManager::shared(),
-                              UsageReporter::shared(), historyConnection());
-    return *provider;
+    return installedPowerDataProvider.required();
+}
+
+void PowerDataProvider::setShared(const PowerDataProvider* instance) {
+    installedPowerDataProvider.installOrReset(instance);
 }

@@ -22,8 +22,9 @@ public:
 
     using DataProvider::DataProvider;
 
-    // The provider over the application's clock, settings, queues and history store.
+    // The instance that the composition root installed.
     static const PowerDataProvider& shared();
+    static void setShared(const PowerDataProvider* instance);
 
     // Database queue: builds the chart and runs `completion` once on the main queue.
     void makePowerChartData(HistoryDateMode mode, const std::optional<QDateTime>& start,

@@ -2,6 +2,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/QueueManager.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/UsageReporter.h"
 #include "foundation/UserDefaults.h"
 #include "history/ChartPalette.h"
@@ -38,9 +39,14 @@ void UsageDataProvider::makeBatteryCapacityDataSet(HistoryDateMode mode,
     deliver<LineChartData>(std::move(completion), [&] { return makeChartData(mode, start, end); });
 }
 
+namespace {
+constinit SharedInstance<const UsageDataProvider> installedUsageDataProvider("UsageDataProvider");
+}
+
 const UsageDataProvider& UsageDataProvider::shared() {
-    static const UsageDataProvider* provider =
-        new UsageDataProvider(Clock::shared(), UserDefaults::standard(), QueueManager::shared(),
-                              UsageReporter::shared(), historyConnection());
-    return *provider;
+    return installedUsageDataProvider.required();
+}
+
+void UsageDataProvider::setShared(const UsageDataProvider* instance) {
+    installedUsageDataProvider.installOrReset(instance);
 }

@@ -12,8 +12,9 @@ public:
     using Completion = std::function<void(std::optional<LineChartData>)>;
     using DataProvider::DataProvider;
 
-    // The provider over the application's clock, settings, queues and history store.
+    // The instance that the composition root installed.
     static const UsageDataProvider& shared();
+    static void setShared(const UsageDataProvider* instance);
 
     unsigned figures() const override { return levelFigure; }
     std::optional<std::vector<ChartPoint>> chartEntries(const std::vector<qint64>& keys,

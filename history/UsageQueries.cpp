@@ -2,6 +2,7 @@
 
 #include "app/BatteryService.h"
 #include "foundation/Clock.h"
+#include "foundation/SharedInstance.h"
 
 UsageQueries::UsageQueries(Clock& clock, LastChargeDate lastChargeDate)
     : m_clock(clock)
@@ -52,10 +53,14 @@ HistoryQuery UsageQueries::quitAppsQuery() {
                         {}};
 }
 
+namespace {
+constinit SharedInstance<const UsageQueries> installedUsageQueries("UsageQueries");
+}
+
 const UsageQueries& UsageQueries::shared() {
-    static const UsageQueries* queries = new UsageQueries(Clock::shared(), [] {
-        const BatteryService* battery = BatteryService::shared();
-        return battery ? battery->lastChargeDate() : std::nullopt;
-    });
-    return *queries;
+    return installedUsageQueries.required();
+}
+
+void UsageQueries::setShared(const UsageQueries* instance) {
+    installedUsageQueries.installOrReset(instance);
 }

@@ -18,8 +18,9 @@ public:
     using LastChargeDate = std::function<std::optional<QDateTime>()>;
 
     UsageQueries(Clock& clock, LastChargeDate lastChargeDate);
-    // Over the application's clock and the shared battery reader.
+    // The instance that the composition root installed.
     static const UsageQueries& shared();
+    static void setShared(const UsageQueries* instance);
 
     HistoryQuery historyQuerySince() const;
     HistoryQuery historyQueryLast2Hours() const;

@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include "foundation/SharedInstance.h"
 #include "platform/AccessibilityService.h"
 #include "platform/ApplicationService.h"
 #include "platform/BluetoothService.h"
@@ -20,11 +21,6 @@
 #include "platform/sim/SimPlatform.h"
 
 #include <QProcessEnvironment>
-#include <atomic>
-
-namespace {
-std::atomic<Platform*> installed{nullptr};
-}
 
 Platform::Platform() = default;
 Platform::~Platform() = default;
@@ -44,22 +40,18 @@ std::unique_ptr<Platform> Platform::create(Kind kind) {
     return kind == Kind::Sim ? SimPlatform::create() : LinuxPlatform::create();
 }
 
-Platform& Platform::shared() {
-    Platform* p = installed.load();
-    if (!p) {
-        // Made on first use when start-up has not installed one (tools and tests).
-        static std::unique_ptr<Platform> fallback = create(kindFromArguments({}));
-        Platform* expected = nullptr;
-        installed.compare_exchange_strong(expected, fallback.get());
-        p = installed.load();
-    }
-    return *p;
+namespace {
+constinit SharedInstance<Platform> installedPlatform("Platform");
 }
 
-void Platform::setShared(Platform* platform) {
-    installed.store(platform);
+Platform& Platform::shared() {
+    return installedPlatform.required();
+}
+
+void Platform::setShared(Platform* instance) {
+    installedPlatform.installOrReset(instance);
 }
 
 bool Platform::hasShared() {
-    return installed.load() != nullptr;
+    return installedPlatform.hasInstance();
 }

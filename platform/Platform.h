@@ -53,7 +53,8 @@ struct Platform {
     static Kind kindFromArguments(const QStringList& arguments);
     static std::unique_ptr<Platform> create(Kind kind);
 
-    // The application's platform, installed once at start-up (tests install their own).
+    // The application's platform, installed once at start-up (tests install their own); there is
+    // none before that. `hasShared` asks without failing.
     static Platform& shared();
     static void setShared(Platform* platform);
     static bool hasShared();

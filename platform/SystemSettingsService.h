@@ -14,6 +14,8 @@ public:
     virtual bool openPowerSettings() = 0;
     // Opens the notification settings; false when this desktop has none that we know how to open.
     virtual bool openNotificationSettings() = 0;
+    // Opens the accessibility settings; false when this desktop has none that we know how to open.
+    virtual bool openAccessibilitySettings() = 0;
 
     virtual bool hasReduceTransparency() const = 0;
     // The settings tool's standard output for the stored value (main thread, blocks until the

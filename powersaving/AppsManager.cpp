@@ -5,16 +5,15 @@
 #include "foundation/Clock.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/QueueManager.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/Timer.h"
 #include "history/HistoryManager.h"
-#include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "powersaving/FlightModeManager.h"
 #include "powersaving/SavePowerManager.h"
 
 #include <QHash>
 #include <QSet>
-#include <atomic>
 
 namespace {
 const QString isQuitAllOpenAppsKeyPath = QStringLiteral("pref.isQuitAllOpenApps");
@@ -37,24 +36,15 @@ qsizetype indexOfUrl(const QList<std::shared_ptr<T>>& list, const QUrl& url) {
 } // namespace
 
 namespace {
-std::atomic<AppsManager*> installedAppsManager{nullptr};
-}
-
-void AppsManager::setShared(AppsManager* instance) {
-    installedAppsManager.store(instance);
+constinit SharedInstance<AppsManager> installedAppsManager("AppsManager");
 }
 
 AppsManager& AppsManager::shared() {
-    if (AppsManager* instance = installedAppsManager.load())
-        return *instance;
-    static AppsManager* instance = [] {
-        return new AppsManager(
-            *Platform::shared().workspace, PreferencesManager::shared(),
-            [] { return BatteryService::shared(); }, &HistoryManager::shared(),
-            [] { return SavePowerManager::shared().flightModeManager().isFlightMode(); },
-            NotificationCenter::defaultCenter(), Clock::shared(), QueueManager::shared());
-    }();
-    return *instance;
+    return installedAppsManager.required();
+}
+
+void AppsManager::setShared(AppsManager* instance) {
+    installedAppsManager.installOrReset(instance);
 }
 
 AppsManager::AppsManager(Workspace& workspace, PreferencesManager& pref, BatteryProvider battery,

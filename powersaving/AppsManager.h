@@ -46,10 +46,8 @@ public:
     // A timer holds at most 2^31 - 1 milliseconds; a longer delay would fire early.
     static constexpr qint64 maximumQuitMinutes = 35791;
 
-    // The installed engine, or else one over the shared platform workspace, settings, battery
-    // reader, history store and the power-saving manager's flight mode.
+    // The engine that the composition root installed (null: none again).
     static AppsManager& shared();
-    // The composition root installs its own; null restores the default.
     static void setShared(AppsManager* instance);
 
     // A null `battery` (or one that gives null): no battery reader, so the machine is never known

@@ -4,10 +4,9 @@
 #include "app/PreferencesManager.h"
 #include "foundation/Localization.h"
 #include "foundation/NotificationCenter.h"
-#include "platform/Platform.h"
+#include "foundation/SharedInstance.h"
 #include "platform/UserNotificationService.h"
 
-#include <atomic>
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -39,20 +38,15 @@ QString roundedPercent(double value) {
 } // namespace
 
 namespace {
-std::atomic<NotificationsManager*> installedNotificationsManager{nullptr};
-}
-
-void NotificationsManager::setShared(NotificationsManager* instance) {
-    installedNotificationsManager.store(instance);
+constinit SharedInstance<NotificationsManager> installedNotificationsManager("NotificationsManager");
 }
 
 NotificationsManager& NotificationsManager::shared() {
-    if (NotificationsManager* instance = installedNotificationsManager.load())
-        return *instance;
-    static NotificationsManager* instance = new NotificationsManager(
-        PreferencesManager::shared(), [] { return BatteryService::shared(); },
-        *Platform::shared().notifications, NotificationCenter::defaultCenter());
-    return *instance;
+    return installedNotificationsManager.required();
+}
+
+void NotificationsManager::setShared(NotificationsManager* instance) {
+    installedNotificationsManager.installOrReset(instance);
 }
 
 NotificationsManager::NotificationsManager(PreferencesManager& pref, std::function<BatteryService*()> battery,

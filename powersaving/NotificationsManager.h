@@ -20,9 +20,8 @@ public:
     // Steps below this count as this, so the reminder list stays bounded.
     static constexpr double smallestDropStep = 0.1;
 
-    // The application's instance over the shared settings, battery reader and platform.
+    // The instance that the composition root installed (null: none again).
     static NotificationsManager& shared();
-    // The application shell installs the instance it built; null goes back to the default one.
     static void setShared(NotificationsManager* instance);
 
     // The battery reader is looked up at each use and may be absent.

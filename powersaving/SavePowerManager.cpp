@@ -5,14 +5,13 @@
 #include "foundation/Localization.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/QueueManager.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/UserDefaults.h"
 #include "platform/AccessibilityService.h"
-#include "platform/Platform.h"
 #include "powersaving/ConfirmationAlert.h"
 #include "powersaving/FlightModeManager.h"
 #include "powersaving/ReduceTransparency.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -30,25 +29,15 @@ struct Latch {
 } // namespace
 
 namespace {
-std::atomic<SavePowerManager*> installedSavePowerManager{nullptr};
-}
-
-void SavePowerManager::setShared(SavePowerManager* instance) {
-    installedSavePowerManager.store(instance);
+constinit SharedInstance<SavePowerManager> installedSavePowerManager("SavePowerManager");
 }
 
 SavePowerManager& SavePowerManager::shared() {
-    if (SavePowerManager* instance = installedSavePowerManager.load())
-        return *instance;
-    static SavePowerManager* instance = [] {
-        Platform& platform = Platform::shared();
-        return new SavePowerManager(
-            Services{*platform.wifi, *platform.bluetooth, platform.systemSettings.get(),
-                     platform.accessibility.get()},
-            PreferencesManager::shared(), [] { return BatteryService::shared(); }, UserDefaults::standard(),
-            NotificationCenter::defaultCenter(), QueueManager::shared());
-    }();
-    return *instance;
+    return installedSavePowerManager.required();
+}
+
+void SavePowerManager::setShared(SavePowerManager* instance) {
+    installedSavePowerManager.installOrReset(instance);
 }
 
 SavePowerManager::SavePowerManager(Services services, PreferencesManager& pref,

@@ -32,9 +32,8 @@ public:
         AccessibilityService* accessibility = nullptr;
     };
 
-    // The application's instance over the shared platform, settings, battery reader and queues.
+    // The instance that the composition root installed (null: none again).
     static SavePowerManager& shared();
-    // The application shell installs the instance it built; null goes back to the default one.
     static void setShared(SavePowerManager* instance);
 
     // The battery reader is looked up at each use and may be absent; `alert` may be null until the

@@ -40,26 +40,42 @@ void StatusBarImageController::drawBolt(QPainter& painter, const QRectF& box) {
     painter.restore();
 }
 
+namespace {
+QImage drawFrame(const StatusBarImageController::Geometry& geometry, bool bolt,
+                 void (*drawOutline)(QPainter&), void (*drawBoltIn)(QPainter&, const QRectF&), qreal ratio) {
+    const QSize pixels(int(std::lround(geometry.viewSize.width() * ratio)),
+                       int(std::lround(geometry.viewSize.height() * ratio)));
+    QImage bitmap(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (bitmap.isNull())
+        return {};
+    bitmap.setDevicePixelRatio(ratio);
+    bitmap.fill(Qt::transparent);
+    QPainter painter(&bitmap);
+    drawOutline(painter);
+    if (geometry.fillBox.width() > 0 && geometry.fillBox.height() > 0)
+        painter.fillRect(geometry.fillBox, templateInk);
+    if (bolt)
+        drawBoltIn(painter, geometry.bolt);
+    return bitmap;
+}
+} // namespace
+
 std::optional<StatusItem::Image> StatusBarImageController::render(const Geometry& geometry, bool bolt,
                                                                   std::optional<QColor> color,
                                                                   void (*drawOutline)(QPainter&)) const {
-    const QSize pixels(int(std::lround(geometry.viewSize.width() * m_devicePixelRatio)),
-                       int(std::lround(geometry.viewSize.height() * m_devicePixelRatio)));
-    QImage bitmap(pixels, QImage::Format_ARGB32_Premultiplied);
+    const QImage bitmap = drawFrame(geometry, bolt, drawOutline, &drawBolt, m_devicePixelRatio);
     if (bitmap.isNull())
         return std::nullopt;
-    bitmap.setDevicePixelRatio(m_devicePixelRatio);
-    bitmap.fill(Qt::transparent);
-    {
-        QPainter painter(&bitmap);
-        drawOutline(painter);
-        if (geometry.fillBox.width() > 0 && geometry.fillBox.height() > 0)
-            painter.fillRect(geometry.fillBox, templateInk);
-        if (bolt)
-            drawBolt(painter, geometry.bolt);
-    }
-    StatusItem::Image image{bitmap, true};
-    return color ? tinted(image, *color) : image;
+    StatusItem::Image image{bitmap, true, {}};
+    image.render = [geometry, bolt, color, drawOutline](qreal ratio) {
+        StatusItem::Image again{drawFrame(geometry, bolt, drawOutline, &drawBolt, ratio), true, {}};
+        return color ? tinted(again, *color).image : again.image;
+    };
+    if (!color)
+        return image;
+    StatusItem::Image coloured = tinted(image, *color);
+    coloured.render = image.render;
+    return coloured;
 }
 
 std::optional<StatusItem::Image> StatusBarImageController::renderImage(int frame, bool bolt,
@@ -81,10 +97,11 @@ StatusItem::Image StatusBarImageController::tinted(const StatusItem::Image& imag
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         painter.fillRect(QRectF(QPointF(0, 0), copy.deviceIndependentSize()), color);
     }
-    return {copy, false};
+    return {copy, false, {}};
 }
 
-StatusItem::Image StatusBarImageController::flightModeIcon(qreal devicePixelRatio) {
+namespace {
+QImage drawFlightModeIcon(qreal devicePixelRatio) {
     QImage bitmap(QSize(int(std::lround(16 * devicePixelRatio)), int(std::lround(16 * devicePixelRatio))),
                   QImage::Format_ARGB32_Premultiplied);
     bitmap.setDevicePixelRatio(devicePixelRatio);
@@ -114,5 +131,10 @@ StatusItem::Image StatusBarImageController::flightModeIcon(qreal devicePixelRati
     plane.lineTo(8, 14.2);
     plane.setFillRule(Qt::WindingFill);
     painter.drawPath(plane);
-    return {bitmap, true};
+    return bitmap;
+}
+} // namespace
+
+StatusItem::Image StatusBarImageController::flightModeIcon(qreal devicePixelRatio) {
+    return {drawFlightModeIcon(devicePixelRatio), true, &drawFlightModeIcon};
 }

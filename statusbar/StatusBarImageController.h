@@ -32,12 +32,13 @@ public:
     static QColor paletteOrange() { return QColor(253, 148, 38); }
     static QColor paletteRed() { return QColor(252, 97, 103); }
 
-protected:
     struct Geometry {
         QSizeF viewSize;
         QRectF fillBox;
         QRectF bolt;
     };
+
+protected:
     std::optional<StatusItem::Image> render(const Geometry& geometry, bool bolt, std::optional<QColor> color,
                                             void (*drawOutline)(QPainter&)) const;
     static void drawBolt(QPainter& painter, const QRectF& box);

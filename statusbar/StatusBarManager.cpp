@@ -4,17 +4,19 @@
 #include "app/SystemInformation.h"
 #include "app/SystemInformationDelegate.h"
 #include "foundation/Clock.h"
+#include "foundation/Localization.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SharedInstance.h"
 #include "foundation/UsageReporter.h"
 #include "platform/ApplicationService.h"
-#include "platform/Platform.h"
 #include "platform/StatusBarService.h"
 #include "platform/SystemSettingsService.h"
 #include "statusbar/StatusBarSettings.h"
 
+#include <QCursor>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <atomic>
+#include <QMenu>
 #include <cmath>
 #include <limits>
 
@@ -38,25 +40,15 @@ qreal screensPixelRatio() {
 } // namespace
 
 namespace {
-std::atomic<StatusBarManager*> installedManager{nullptr};
-}
-
-void StatusBarManager::setShared(StatusBarManager* manager) {
-    installedManager.store(manager);
+constinit SharedInstance<StatusBarManager> installedStatusBarManager("StatusBarManager");
 }
 
 StatusBarManager& StatusBarManager::shared() {
-    if (StatusBarManager* installed = installedManager.load())
-        return *installed;
-    // Lives until the process ends, like the status area it stands in.
-    static StatusBarManager* fallback = [] {
-        Platform& platform = Platform::shared();
-        return new StatusBarManager(*platform.statusBar, platform.application.get(),
-                                    platform.systemSettings.get(), PreferencesManager::shared(),
-                                    StatusBarPreferences::shared(), NotificationCenter::defaultCenter(),
-                                    Clock::shared(), *platform.hostStatistics);
-    }();
-    return *fallback;
+    return installedStatusBarManager.required();
+}
+
+void StatusBarManager::setShared(StatusBarManager* instance) {
+    installedStatusBarManager.installOrReset(instance);
 }
 
 StatusBarManager::StatusBarManager(StatusBarService& statusBar, ApplicationService* application,
@@ -83,6 +75,7 @@ StatusBarManager::~StatusBarManager() {
     m_macBatteryItem.reset();
     m_flightModeItem.reset();
     delete m_statusBarMenu.data();
+    delete m_contextMenu.data();
 }
 
 void StatusBarManager::start() {
@@ -121,14 +114,19 @@ void StatusBarManager::generateModificationFunctions() {
 void StatusBarManager::buildStatusMenu() {
     const StatusBarSettings settings = StatusBarSettings::from(m_pref);
     if (!settings.forState(m_statusBarPreferences.currentState()).isShowBatteryStatus) {
+        const bool hadItem = m_macBatteryItem != nullptr;
         removeStatusItems();
+        // There is no Dock icon here: the main window's taskbar entry is how the application stays
+        // reachable, so it opens when the last item goes, or when there never was one.
+        if (m_started && (hadItem || !m_itemDecided) && !m_flightModeItem)
+            showApplication();
+        m_itemDecided = true;
         return;
     }
+    m_itemDecided = true;
     if (!m_macBatteryItem) {
         m_macBatteryItem = m_statusBar.createItem("battery");
-        StatusItem* item = m_macBatteryItem.get();
-        connect(item, &StatusItem::activated, this,
-                [this, item](QPoint position) { openMenu(item, m_batteryItemMenu, position); });
+        connectItem(m_macBatteryItem.get(), [this] { return m_batteryItemMenu.data(); });
         m_statusBarMenu = new StatusBarMenu();
         connect(m_statusBarMenu, &StatusBarMenu::willOpen, this, &StatusBarManager::menuWillOpen);
         connect(m_statusBarMenu, &StatusBarMenu::didClose, this, &StatusBarManager::menuDidClose);
@@ -171,9 +169,39 @@ void StatusBarManager::stateDidChange() {
     m_flightModeItem = m_statusBar.createItem("flightMode");
     StatusItem* item = m_flightModeItem.get();
     item->setImage(StatusBarImageController::flightModeIcon(m_statusBarImageController.devicePixelRatio()));
-    connect(item, &StatusItem::activated, this,
-            [this, item](QPoint position) { openMenu(item, m_flightModeItemMenu, position); });
+    item->setToolTip(Localization::text("Flight Mode"));
+    connectItem(item, [this] { return m_flightModeItemMenu.data(); });
     m_flightModeItemMenu = m_statusBarMenu;
+}
+
+void StatusBarManager::connectItem(StatusItem* item, std::function<StatusBarMenu*()> menu) {
+    connect(item, &StatusItem::activated, this,
+            [this, item, menu](QPoint position) { openMenu(item, menu(), position); });
+    // A middle click opens the main window, as a taskbar entry's would.
+    connect(item, &StatusItem::secondaryActivated, this, [this] { showApplication(); });
+    connect(item, &StatusItem::contextMenuRequested, this, &StatusBarManager::openContextMenu);
+}
+
+void StatusBarManager::openContextMenu(QPoint position) {
+    if (!m_contextMenu) {
+        m_contextMenu = new QMenu();
+        m_contextMenu->setObjectName("statusBarContextMenu");
+        const std::pair<StatusBarMenu::Command, const char*> commands[] = {
+            {StatusBarMenu::Command::showApplication, "Show Korvalen"},
+            {StatusBarMenu::Command::showPreferences, "Open Korvalen Preferences"},
+            {StatusBarMenu::Command::showEnergySaverPreferences, "Open Energy Saver Preferences"},
+            {StatusBarMenu::Command::quitApp, "Quit Korvalen"}};
+        for (const auto& [command, key] : commands) {
+            if (command == StatusBarMenu::Command::quitApp)
+                m_contextMenu->addSeparator();
+            QAction* action = m_contextMenu->addAction(Localization::text(key));
+            action->setObjectName(StatusBarMenu::commandName(command));
+            connect(action, &QAction::triggered, this, [this, command = command] { runCommand(command); });
+        }
+    }
+    if (m_statusBarMenu)
+        m_statusBarMenu->hide();
+    m_contextMenu->popup(position.isNull() ? QCursor::pos() : position);
 }
 
 void StatusBarManager::openMenu(StatusItem* item, StatusBarMenu* menu, QPoint position) {
@@ -413,4 +441,21 @@ void StatusBarManager::updateTitle(const QString& trailingSeparator) {
     const StatusBarSettings settings = StatusBarSettings::from(m_pref);
     m_macBatteryItem->setTitle(StatusBarTitle::compose(m_pieces, trailingSeparator),
                                titleFont(settings.menuBarFontName, settings.menuBarFontSize));
+    m_macBatteryItem->setToolTip(toolTipText(m_statusBarPreferences.currentState(),
+                                             m_statusBarPreferences.currentPercent(),
+                                             m_statusBarPreferences.currentTimeRemaining()));
+}
+
+QString StatusBarManager::toolTipText(BatteryState state, double percent, const QString& timeRemaining) {
+    const QString charge =
+        StatusBarTitle::formatPercent(percent, false).value_or(QStringLiteral("---")) + QLatin1Char('%');
+    switch (state) {
+    case BatteryState::fullyCharged:
+        return Localization::format("StatusItem.ToolTipCharged", {charge});
+    case BatteryState::charging:
+        return Localization::format("StatusItem.ToolTipCharging", {charge, timeRemaining});
+    case BatteryState::onBattery:
+        break;
+    }
+    return Localization::format("StatusItem.ToolTipOnBattery", {charge, timeRemaining});
 }

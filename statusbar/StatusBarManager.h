@@ -9,6 +9,7 @@
 #include "statusbar/StatusBarPreferences.h"
 #include "statusbar/StatusBarTitle.h"
 
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -19,6 +20,7 @@
 class ApplicationService;
 class Clock;
 class HostStatistics;
+
 class NotificationCenter;
 class PreferencesManager;
 class StatusBarService;
@@ -40,8 +42,7 @@ public:
         std::function<bool()> isFlightMode;
     };
 
-    // The installed manager; without one, a manager over the shared platform, settings and
-    // readings is made on first use.
+    // The manager that the composition root installed.
     static StatusBarManager& shared();
     static void setShared(StatusBarManager* manager);
 
@@ -85,6 +86,8 @@ public:
     // The frame for a charge: percent / 10 (vertical) or / 6.25, halves away from zero, 0 → 1;
     // nullopt for a charge from which no frame can be computed.
     static std::optional<int> frameNumber(double percent, bool vertical);
+    // What the item's tooltip says: the charge, the power state and the time ("80%, 4:30 left").
+    static QString toolTipText(BatteryState state, double percent, const QString& timeRemaining);
     // The user's menu-bar font, else the system font at 12.
     static QFont titleFont(const std::optional<QString>& name, float size);
 
@@ -94,6 +97,8 @@ public:
     // The menu each item opens.
     StatusBarMenu* batteryItemMenu() const { return m_batteryItemMenu; }
     StatusBarMenu* flightModeItemMenu() const { return m_flightModeItemMenu; }
+    // The short menu of the four commands that a right click on either item opens; null until then.
+    QMenu* contextMenu() const { return m_contextMenu; }
     bool isChargingAnimationRun() const { return m_isChargingAnimationRun; }
     double defaultAnimationInterval() const { return m_defaultAnimationInterval; }
     int maxImageNum() const { return m_maxImageNum; }
@@ -120,6 +125,8 @@ signals:
 private:
     class SamplerDelegate;
     void openMenu(StatusItem* item, StatusBarMenu* menu, QPoint position);
+    void connectItem(StatusItem* item, std::function<StatusBarMenu*()> menu);
+    void openContextMenu(QPoint position);
     void runCommand(StatusBarMenu::Command command);
     void reportImageError(const QString& message) const;
     const StatusBarImageController& renderer(bool vertical) const;
@@ -133,12 +140,15 @@ private:
     Clock& m_clock;
     ApplicationHooks m_hooks;
     bool m_started = false;
+    // Whether any build has decided for or against the battery item yet.
+    bool m_itemDecided = false;
 
     std::unique_ptr<StatusItem> m_macBatteryItem;
     std::unique_ptr<StatusItem> m_flightModeItem;
     QPointer<StatusBarMenu> m_statusBarMenu;
     QPointer<StatusBarMenu> m_batteryItemMenu;
     QPointer<StatusBarMenu> m_flightModeItemMenu;
+    QPointer<QMenu> m_contextMenu;
     bool m_isChargingAnimationRun = false;
     std::shared_ptr<Timer> m_chargingAnimationTimer;
     double m_defaultAnimationInterval = 0.5;

@@ -56,6 +56,20 @@ void StatusBarMenu::addCommand(Command command, const char* objectName, const ch
     m_commands[int(command)] = item;
 }
 
+const char* StatusBarMenu::commandName(Command command) {
+    switch (command) {
+    case Command::showApplication:
+        return "showApplication";
+    case Command::showPreferences:
+        return "showPreferences";
+    case Command::showEnergySaverPreferences:
+        return "showEnergySaverPreferences";
+    case Command::quitApp:
+        break;
+    }
+    return "quitApp";
+}
+
 QWidget* StatusBarMenu::panelSlot(Panel panel) const {
     return m_slots[int(panel)];
 }

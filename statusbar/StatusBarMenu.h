@@ -19,6 +19,8 @@ public:
     // The empty container a panel's view goes into.
     QWidget* panelSlot(Panel panel) const;
     QPushButton* commandItem(Command command) const;
+    // The command's identifier, also the objectName of its item.
+    static const char* commandName(Command command);
     // The rows from top to bottom: slots, separators and command items.
     QList<QWidget*> rows() const;
 

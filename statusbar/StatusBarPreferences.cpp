@@ -3,39 +3,25 @@
 #include "app/BatteryService.h"
 #include "app/PreferencesManager.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SharedInstance.h"
 #include "statusbar/StatusBarManager.h"
 #include "statusbar/StatusBarSettings.h"
 
 #include <QStringList>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
 namespace {
-std::atomic<StatusBarPreferences*> installedPreferences{nullptr};
-}
-
-void StatusBarPreferences::setShared(StatusBarPreferences* preferences) {
-    installedPreferences.store(preferences);
+constinit SharedInstance<StatusBarPreferences> installedStatusBarPreferences("StatusBarPreferences");
 }
 
 StatusBarPreferences& StatusBarPreferences::shared() {
-    if (StatusBarPreferences* installed = installedPreferences.load())
-        return *installed;
-    static StatusBarPreferences* fallback = [] {
-        auto* preferences = new StatusBarPreferences(
-            PreferencesManager::shared(),
-            []() -> std::optional<Reading> {
-                const BatteryService* battery = BatteryService::shared();
-                return battery ? std::optional(readingOf(*battery)) : std::nullopt;
-            },
-            NotificationCenter::defaultCenter());
-        preferences->setHandlers([] { StatusBarManager::shared().generateModificationFunctions(); },
-                                 [] { StatusBarManager::shared().updateStatusImage(); });
-        return preferences;
-    }();
-    return *fallback;
+    return installedStatusBarPreferences.required();
+}
+
+void StatusBarPreferences::setShared(StatusBarPreferences* instance) {
+    installedStatusBarPreferences.installOrReset(instance);
 }
 
 StatusBarPreferences::Reading StatusBarPreferences::readingOf(const BatteryService& battery) {

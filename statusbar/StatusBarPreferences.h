@@ -29,8 +29,7 @@ public:
     // nullopt when there is no battery reader.
     using ReadingSource = std::function<std::optional<Reading>()>;
 
-    // The installed instance; without one, one over the shared settings and battery reader that
-    // drives StatusBarManager::shared() is made on first use.
+    // The instance that the composition root installed.
     static StatusBarPreferences& shared();
     static void setShared(StatusBarPreferences* preferences);
     // The present values of a battery reader.

@@ -39,11 +39,10 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
     void resizeEvent(QResizeEvent* event) override;
+    // Every page at the container's size, the current one in view and the others off the left edge.
+    virtual void layOutPages();
 
 private:
-    // Every page at the container's size, the current one in view and the others off the left edge.
-    void layOutPages();
-
     QList<QWidget*> m_viewControllers;
     qint64 m_currentIndex = 0;
     qint64 m_oldIndex = 0;

@@ -22,16 +22,20 @@ void place(QWidget* panel, StatusBarMenu* menu, StatusBarMenu::Panel which) {
 
 StatusBarPanels::StatusBarPanels(StatusBarManager& manager, PreferencesManager& pref,
                                  FlightModeControls& flightMode, QueueManager& queues,
-                                 StatusBarVC::ReaderSource readerSource, QObject* parent)
+                                 StatusBarVC::ReaderSource readerSource, EnergyService* sampler,
+                                 Workspace* workspace, QObject* parent)
     : QObject(parent)
     , m_manager(manager)
     , m_pref(pref)
     , m_flightMode(flightMode)
     , m_queues(queues)
-    , m_readerSource(std::move(readerSource)) {
+    , m_readerSource(std::move(readerSource))
+    , m_sampler(sampler)
+    , m_workspace(workspace) {
     makeMissingPanels();
     connect(&manager, &StatusBarManager::batteryPanelNeedsUpdate, this, &StatusBarPanels::updateBatteryPanel);
     connect(&manager, &StatusBarManager::menuPanelsWillShow, this, &StatusBarPanels::updateRadioPanel);
+    connect(&manager, &StatusBarManager::menuPanelsWillShow, this, &StatusBarPanels::updateEnergyPanel);
     connect(&manager, &StatusBarManager::cpuUsageDidUpdate, this,
             [this](double system, double user, double idle) {
                 attach();
@@ -41,8 +45,9 @@ StatusBarPanels::StatusBarPanels(StatusBarManager& manager, PreferencesManager& 
 
 StatusBarPanels::~StatusBarPanels() {
     // A menu that still holds them deletes them with itself; otherwise they are ours.
-    for (QWidget* panel : {static_cast<QWidget*>(m_statusBarVC), static_cast<QWidget*>(m_statusBarFlightMode),
-                           static_cast<QWidget*>(m_statusBarCpuUsageVC)}) {
+    for (QWidget* panel :
+         {static_cast<QWidget*>(m_statusBarVC), static_cast<QWidget*>(m_statusBarFlightMode),
+          static_cast<QWidget*>(m_statusBarCpuUsageVC), static_cast<QWidget*>(m_usingSignificantEnergyVC)}) {
         if (panel && !panel->parentWidget())
             delete panel;
     }
@@ -55,6 +60,13 @@ void StatusBarPanels::makeMissingPanels() {
         m_statusBarFlightMode = new StatusBarFlightMode(m_flightMode, m_queues);
     if (!m_statusBarCpuUsageVC)
         m_statusBarCpuUsageVC = new StatusBarCpuUsageVC;
+    if (!m_usingSignificantEnergyVC && m_sampler && m_workspace) {
+        // Quitting an application from the list closes the drop-down window.
+        m_usingSignificantEnergyVC = new UsingSignificantEnergyVC(*m_sampler, *m_workspace, [this] {
+            if (StatusBarMenu* menu = m_manager.statusBarMenu())
+                menu->hide();
+        });
+    }
 }
 
 void StatusBarPanels::attach() {
@@ -65,6 +77,8 @@ void StatusBarPanels::attach() {
     place(m_statusBarVC, menu, StatusBarMenu::Panel::battery);
     place(m_statusBarFlightMode, menu, StatusBarMenu::Panel::flightMode);
     place(m_statusBarCpuUsageVC, menu, StatusBarMenu::Panel::cpuUsage);
+    if (m_usingSignificantEnergyVC)
+        place(m_usingSignificantEnergyVC, menu, StatusBarMenu::Panel::usingSignificantEnergy);
 }
 
 void StatusBarPanels::updateBatteryPanel() {
@@ -79,4 +93,10 @@ void StatusBarPanels::updateRadioPanel() {
     m_statusBarFlightMode->updateBluetoothButton();
     m_statusBarFlightMode->updateWifiButton();
     m_statusBarFlightMode->updateFlightModeButton();
+}
+
+void StatusBarPanels::updateEnergyPanel() {
+    attach();
+    if (m_usingSignificantEnergyVC)
+        m_usingSignificantEnergyVC->updateLayout();
 }

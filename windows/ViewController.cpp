@@ -1,5 +1,6 @@
 #include "windows/ViewController.h"
 
+#include <QHideEvent>
 #include <QShowEvent>
 
 ViewController::ViewController(QWidget* parent)
@@ -17,5 +18,18 @@ void ViewController::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     loadViewIfNeeded();
+    if (m_isAppeared)
+        return;
+    m_isAppeared = true;
     viewWillAppear();
+    viewDidAppear();
+}
+
+void ViewController::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (event->spontaneous() || !m_isAppeared)
+        return;
+    m_isAppeared = false;
+    viewWillDisappear();
+    viewDidDisappear();
 }

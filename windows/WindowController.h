@@ -24,7 +24,7 @@ public:
     QWidget* contentViewController() const;
 
     // Loads, shows and raises the window, restoring it if minimised.
-    void showWindow();
+    virtual void showWindow();
     // Closes the window if it has been loaded.
     void close();
 

@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
+#include <utility>
 
 namespace {
 
@@ -78,6 +79,11 @@ void WindowManager::populateMenuBar(QMenuBar* menuBar) {
     QMenu* application =
         menuBar->addMenu(QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Korvalen")
                                                                        : QCoreApplication::applicationName());
+    QAction* about =
+        application->addAction(Localization::text("About Korvalen"), this, [this] { showAbout(); });
+    about->setObjectName(QStringLiteral("aboutMenuItem"));
+    about->setMenuRole(QAction::AboutRole);
+    application->addSeparator();
     application->addAction(Localization::text("Preferences…"), this, [this] { showPreferences(); });
     application->addSeparator();
     application->addAction(Localization::text("Quit Korvalen"), qApp, &QCoreApplication::quit);
@@ -171,10 +177,27 @@ void WindowManager::showPermissionAlert() {
     QEventLoop session;
     auto* watcher = new ModalSessionWatcher(window, session);
     m_permissionWindowController->showWindow();
-    if (window->isVisible())
+    if (window->isVisible()) {
+        QEventLoop* outer = std::exchange(m_modalSession, &session);
         session.exec();
+        m_modalSession = outer;
+    }
     window->removeEventFilter(watcher);
     delete watcher;
+}
+
+void WindowManager::stopModal() {
+    if (m_modalSession)
+        m_modalSession->quit();
+}
+
+void WindowManager::showAbout() {
+    if (!m_aboutWindowController)
+        m_aboutWindowController = instantiate(QStringLiteral("About"));
+    if (!m_aboutWindowController)
+        return;
+    activate();
+    m_aboutWindowController->showWindow();
 }
 
 void WindowManager::showWidget() {
@@ -206,6 +229,10 @@ void WindowManager::releasePreferencesWindowController() {
 
 void WindowManager::releaseWidgetWindowController() {
     release(m_widgetWindowController);
+}
+
+void WindowManager::releaseAppHelperWindowController() {
+    release(m_appHelperWindowController);
 }
 
 MainViewController* WindowManager::mainViewController() const {

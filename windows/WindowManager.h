@@ -16,6 +16,7 @@
 
 class MainViewController;
 class QAction;
+class QEventLoop;
 class QMenuBar;
 class ScreensStoryboard;
 class UsageReporter;
@@ -46,14 +47,18 @@ public:
     void setMenuListPath(const QString& path) { m_menuListPath = path; }
     void setScreensStoryboard(ScreensStoryboard* storyboard) { m_screens = storyboard; }
 
-    // The window storyboards other than "Main": "Preferences", "PermissionAlert", "Widget" and
-    // "AppHelper". A storyboard without a factory, or one that makes nothing, shows nothing.
+    // The window storyboards other than "Main": "Preferences", "PermissionAlert", "Widget",
+    // "AppHelper" and "About". A storyboard without a factory, or one that makes nothing, shows nothing.
     void registerStoryboard(const QString& name, ControllerFactory factory);
 
     void showMainWindow();
     void showPreferences();
-    // Returns when the alert's window has closed.
+    // Returns when the alert's window has closed or stopModal() was called.
     void showPermissionAlert();
+    // Ends the modal session of the permission alert, if one runs; its window stays as it is.
+    void stopModal();
+    // The About window from the "About" storyboard; its content reports the showing itself.
+    void showAbout();
     void showWidget();
     void showAppHelper();
 
@@ -62,11 +67,13 @@ public:
     WindowController* permissionWindowController() const { return m_permissionWindowController.get(); }
     WindowController* widgetWindowController() const { return m_widgetWindowController.get(); }
     WindowController* appHelperWindowController() const { return m_appHelperWindowController.get(); }
+    WindowController* aboutWindowController() const { return m_aboutWindowController.get(); }
     // Closes the window if loaded and forgets the controller; the window goes once the present
     // event is handled, since this may run inside the window's own close handling.
     void releaseWindowController();
     void releasePreferencesWindowController();
     void releaseWidgetWindowController();
+    void releaseAppHelperWindowController();
     // The main window's content, when it is the main view controller.
     MainViewController* mainViewController() const;
 
@@ -125,6 +132,8 @@ private:
     std::unique_ptr<WindowController> m_permissionWindowController;
     std::unique_ptr<WindowController> m_appHelperWindowController;
     std::unique_ptr<WindowController> m_widgetWindowController;
+    std::unique_ptr<WindowController> m_aboutWindowController;
+    QEventLoop* m_modalSession = nullptr;
 
     QAction* m_saveBatteryPowerMenuItem = nullptr;
     QAction* m_energyMenuItem = nullptr;

@@ -1,8 +1,11 @@
 #include "platform/linux/LinuxPlatform.h"
 
+#include "platform/DockService.h"
 #include "platform/HostStatistics.h"
 #include "platform/PowerSourceService.h"
+#include "platform/linux/AtspiDockService.h"
 #include "platform/linux/DesktopEntryApplications.h"
+#include "platform/linux/LinuxAccessibilityService.h"
 #include "platform/linux/LinuxApplicationService.h"
 #include "platform/linux/LinuxBluetoothService.h"
 #include "platform/linux/LinuxProcessStatisticsTool.h"
@@ -25,6 +28,7 @@ std::unique_ptr<Platform> LinuxPlatform::create() {
     platform->notifications = std::make_unique<LinuxUserNotificationService>();
     platform->systemPower = std::make_unique<LinuxSystemPower>();
     platform->systemSettings = std::make_unique<LinuxSystemSettingsService>();
+    platform->accessibility = std::make_unique<LinuxAccessibilityService>();
     platform->powerSources =
         std::make_unique<SysfsPowerSourceService>(qEnvironmentVariable("KORVALEN_SYSFS_ROOT", "/"));
     platform->hostStatistics =
@@ -37,5 +41,6 @@ std::unique_ptr<Platform> LinuxPlatform::create() {
     platform->statusBar = std::make_unique<LinuxStatusBarService>();
     platform->installedApplications = std::make_unique<DesktopEntryApplications>();
     platform->updater = std::make_unique<SystemPackageSoftwareUpdater>();
+    platform->dock = std::make_unique<AtspiDockService>(QDBusConnection::sessionBus());
     return platform;
 }

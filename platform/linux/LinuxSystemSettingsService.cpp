@@ -50,12 +50,24 @@ LinuxSystemSettingsService::notificationSettingsCommands(const QString& currentD
     return commands;
 }
 
-bool LinuxSystemSettingsService::openPowerSettings() {
-    return startFirst(powerSettingsCommands(m_desktop));
-}
-
-bool LinuxSystemSettingsService::openNotificationSettings() {
-    return startFirst(notificationSettingsCommands(m_desktop));
+std::vector<LinuxSystemSettingsService::Command>
+LinuxSystemSettingsService::accessibilitySettingsCommands(const QString& currentDesktop) {
+    std::vector<Command> commands;
+    for (const QString& raw : currentDesktop.split(':', Qt::SkipEmptyParts)) {
+        const QString name = raw.trimmed().toUpper();
+        if (name == "GNOME" || name == "UNITY" || name == "BUDGIE")
+            commands.push_back({"gnome-control-center", {"universal-access"}});
+        else if (name == "KDE") {
+            commands.push_back({"systemsettings", {"kcm_access"}});
+            commands.push_back({"kcmshell5", {"kcm_access"}});
+        } else if (name == "XFCE")
+            commands.push_back({"xfce4-accessibility-settings", {}});
+        else if (name == "X-CINNAMON" || name == "CINNAMON")
+            commands.push_back({"cinnamon-settings", {"accessibility"}});
+        else if (name == "MATE")
+            commands.push_back({"mate-at-properties", {}});
+    }
+    return commands;
 }
 
 bool LinuxSystemSettingsService::startFirst(const std::vector<Command>& commands) {
@@ -65,4 +77,16 @@ bool LinuxSystemSettingsService::startFirst(const std::vector<Command>& commands
             return true;
     }
     return false;
+}
+
+bool LinuxSystemSettingsService::openPowerSettings() {
+    return startFirst(powerSettingsCommands(m_desktop));
+}
+
+bool LinuxSystemSettingsService::openNotificationSettings() {
+    return startFirst(notificationSettingsCommands(m_desktop));
+}
+
+bool LinuxSystemSettingsService::openAccessibilitySettings() {
+    return startFirst(accessibilitySettingsCommands(m_desktop));
 }

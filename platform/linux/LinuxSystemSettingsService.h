@@ -22,6 +22,7 @@ public:
 
     bool openPowerSettings() override;
     bool openNotificationSettings() override;
+    bool openAccessibilitySettings() override;
     bool hasReduceTransparency() const override { return false; }
     std::optional<QByteArray> readReduceTransparencyOutput() override { return std::nullopt; }
     bool toggleReduceTransparency() override { return false; }
@@ -29,6 +30,7 @@ public:
     // The commands that open the power settings of these desktops, most preferred first.
     static std::vector<Command> powerSettingsCommands(const QString& currentDesktop);
     static std::vector<Command> notificationSettingsCommands(const QString& currentDesktop);
+    static std::vector<Command> accessibilitySettingsCommands(const QString& currentDesktop);
 
 private:
     static bool startFirst(const std::vector<Command>& commands);

@@ -1,17 +1,26 @@
 #pragma once
 // Turns a status item's image and title into the pixels a Linux host can show: template images
-// take the foreground colour; trays that only show an icon get the title drawn into it.
+// take the panel's foreground colour; hosts that draw no label get the title drawn into the icon.
 
 #include "platform/StatusItem.h"
 
 #include <QColor>
+#include <QList>
 
 class StatusItemPainter {
 public:
-    // The desktop's foreground colour, used for template images.
+    // Heights in pixels of the icons given to hosts; each picks the one that suits its panel.
+    static const QList<int>& iconHeights();
+    // The colour template images take (see PanelForeground).
     static QColor foregroundColor();
     static QImage hostImage(const StatusItem::Image& image, const QColor& foreground);
-    // Title (left, in `font`) and icon (right) side by side, at the icon's pixel ratio.
-    static QImage composeTitleAndIcon(const QString& title, const QFont& font, const QImage& icon,
-                                      const QColor& foreground);
+    // Side by side: the title left of the image (a title's trailing space is the gap), for trays
+    // that show an icon as wide as it is. Square: the title above the image, both shrunk to fit a
+    // square, for hosts that fit every icon into one (xfce4-panel, KDE Plasma).
+    enum class Layout { sideBySide, square };
+    // The icon drawn `height` pixels high (at pixel ratio 1): the image drawn again at a ratio
+    // that fits, with `title` in `font`'s family when not empty. Without a title the image alone,
+    // at a whole ratio where it fits.
+    static QImage iconAtHeight(const StatusItem::Image& image, const QString& title, const QFont& font,
+                               const QColor& foreground, int height, Layout layout = Layout::sideBySide);
 };

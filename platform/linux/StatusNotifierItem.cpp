@@ -13,10 +13,12 @@ namespace {
 std::atomic<int> itemCount{0};
 }
 
-StatusNotifierItem::StatusNotifierItem(QString id, QDBusConnection connection, QObject* parent)
+StatusNotifierItem::StatusNotifierItem(QString id, QDBusConnection connection, bool hostDrawsLabel,
+                                       QObject* parent)
     : StatusItem(parent)
     , m_id(std::move(id))
-    , m_connection(std::move(connection)) {
+    , m_connection(std::move(connection))
+    , m_hostDrawsLabel(hostDrawsLabel) {
     StatusNotifierItemAdaptor::registerTypes();
     m_adaptor = new StatusNotifierItemAdaptor(this);
     m_serviceName = QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
@@ -50,9 +52,30 @@ QString StatusNotifierItem::applicationTitle() const {
     return name.isEmpty() ? QStringLiteral("Korvalen") : name;
 }
 
-QImage StatusNotifierItem::hostImage() const {
+bool StatusNotifierItem::hostsDrawLabels() {
+    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'));
+    for (const QString& desktop : desktops) {
+        if (desktop.compare(QLatin1String("GNOME"), Qt::CaseInsensitive) == 0 ||
+            desktop.compare(QLatin1String("Unity"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QList<QImage> StatusNotifierItem::hostImages() const {
     const Image& shown = m_highlighted && !m_alternate.isNull() ? m_alternate : m_image;
-    return StatusItemPainter::hostImage(shown, StatusItemPainter::foregroundColor());
+    const QString title = m_hostDrawsLabel ? QString() : m_title;
+    if (shown.isNull() && title.trimmed().isEmpty())
+        return {};
+    const QColor foreground = StatusItemPainter::foregroundColor();
+    QList<QImage> images;
+    for (int height : StatusItemPainter::iconHeights()) {
+        const QImage image = StatusItemPainter::iconAtHeight(shown, title, m_font, foreground, height,
+                                                             StatusItemPainter::Layout::square);
+        if (!image.isNull())
+            images << image;
+    }
+    return images;
 }
 
 void StatusNotifierItem::setImage(const Image& image) {
@@ -66,12 +89,24 @@ void StatusNotifierItem::setAlternateImage(const Image& image) {
         iconChanged();
 }
 
-void StatusNotifierItem::setTitle(const QString& title, const QFont&) {
-    if (title == m_title)
+void StatusNotifierItem::setTitle(const QString& title, const QFont& font) {
+    if (title == m_title && font == m_font)
         return;
     m_title = title;
+    m_font = font;
+    if (m_toolTip.isEmpty())
+        emit m_adaptor->NewToolTip();
+    if (m_hostDrawsLabel)
+        emit m_adaptor->XAyatanaNewLabel(m_title, m_title);
+    else
+        iconChanged();
+}
+
+void StatusNotifierItem::setToolTip(const QString& text) {
+    if (text == m_toolTip)
+        return;
+    m_toolTip = text;
     emit m_adaptor->NewToolTip();
-    emit m_adaptor->XAyatanaNewLabel(m_title, m_title);
 }
 
 void StatusNotifierItem::setHighlighted(bool highlighted) {
@@ -86,7 +121,21 @@ void StatusNotifierItem::iconChanged() {
     emit m_adaptor->NewIcon();
 }
 
+namespace {
+// Hosts that know no position send 0, 0.
+QPoint hostPosition(int x, int y) {
+    return x == 0 && y == 0 ? QPoint() : QPoint(x, y);
+}
+} // namespace
+
 void StatusNotifierItem::hostActivated(int x, int y) {
-    // Hosts that know no position send 0, 0.
-    emit activated(x == 0 && y == 0 ? QPoint() : QPoint(x, y));
+    emit activated(hostPosition(x, y));
+}
+
+void StatusNotifierItem::hostSecondaryActivated(int x, int y) {
+    emit secondaryActivated(hostPosition(x, y));
+}
+
+void StatusNotifierItem::hostContextMenu(int x, int y) {
+    emit contextMenuRequested(hostPosition(x, y));
 }

@@ -24,36 +24,40 @@ QString StatusNotifierItemAdaptor::title() const {
 }
 
 StatusNotifierItemAdaptor::PixmapList StatusNotifierItemAdaptor::iconPixmap() const {
-    const QImage image = m_item->hostImage().convertToFormat(QImage::Format_ARGB32);
-    if (image.isNull())
-        return {};
-    Pixmap pixmap{image.width(), image.height(), {}};
-    pixmap.argb.resize(qsizetype(image.width()) * image.height() * 4);
-    auto* out = reinterpret_cast<quint32*>(pixmap.argb.data());
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            *out++ = qToBigEndian(line[x]);
+    PixmapList pixmaps;
+    for (const QImage& host : m_item->hostImages()) {
+        const QImage image = host.convertToFormat(QImage::Format_ARGB32);
+        Pixmap pixmap{image.width(), image.height(), {}};
+        pixmap.argb.resize(qsizetype(image.width()) * image.height() * 4);
+        auto* out = reinterpret_cast<quint32*>(pixmap.argb.data());
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                *out++ = qToBigEndian(line[x]);
+        }
+        pixmaps << pixmap;
     }
-    return {pixmap};
+    return pixmaps;
 }
 
 StatusNotifierItemAdaptor::ToolTip StatusNotifierItemAdaptor::toolTip() const {
-    return {{}, {}, m_item->applicationTitle(), m_item->titleText()};
+    return {{}, {}, m_item->applicationTitle(), m_item->toolTipText()};
 }
 
 QString StatusNotifierItemAdaptor::label() const {
-    return m_item->titleText();
+    return m_item->labelText();
 }
 
 void StatusNotifierItemAdaptor::Activate(int x, int y) {
     m_item->hostActivated(x, y);
 }
 
-void StatusNotifierItemAdaptor::SecondaryActivate(int, int) {}
+void StatusNotifierItemAdaptor::SecondaryActivate(int x, int y) {
+    m_item->hostSecondaryActivated(x, y);
+}
 
 void StatusNotifierItemAdaptor::ContextMenu(int x, int y) {
-    m_item->hostActivated(x, y);
+    m_item->hostContextMenu(x, y);
 }
 
 void StatusNotifierItemAdaptor::Scroll(int, const QString&) {}

@@ -14,16 +14,22 @@ namespace {
 // Qt's own window for an icon on the X11 tray, and the mark of the item that sizes it.
 const char* const qtTrayWindowName = "QSystemTrayIconSys";
 const char* const ownerProperty = "korvalenTrayItem";
+// Qt's tray icon window is this tall.
+constexpr int trayHeight = 22;
 } // namespace
 
 TrayStatusItem::TrayStatusItem(QObject* parent)
     : StatusItem(parent)
     , m_tray(new QSystemTrayIcon(this)) {
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::Context)
-            return;
         const QRect geometry = m_tray->geometry();
-        emit activated(geometry.isValid() ? geometry.bottomLeft() : QPoint());
+        const QPoint position = geometry.isValid() ? geometry.bottomLeft() : QPoint();
+        if (reason == QSystemTrayIcon::Trigger)
+            emit activated(position);
+        else if (reason == QSystemTrayIcon::MiddleClick)
+            emit secondaryActivated(position);
+        else if (reason == QSystemTrayIcon::Context)
+            emit contextMenuRequested(QCursor::pos());
     });
 }
 
@@ -45,8 +51,16 @@ void TrayStatusItem::setAlternateImage(const Image& image) {
 void TrayStatusItem::setTitle(const QString& title, const QFont& font) {
     m_title = title;
     m_font = font;
-    m_tray->setToolTip(title);
+    if (m_toolTip.isEmpty())
+        m_tray->setToolTip(title);
     refresh();
+}
+
+void TrayStatusItem::setToolTip(const QString& text) {
+    m_toolTip = text;
+    if (!m_trayWindow)
+        trayWindow();
+    m_tray->setToolTip(text.isEmpty() ? m_title : text);
 }
 
 void TrayStatusItem::setHighlighted(bool highlighted) {
@@ -54,12 +68,10 @@ void TrayStatusItem::setHighlighted(bool highlighted) {
     refresh();
 }
 
-QImage TrayStatusItem::composedImage() const {
+QImage TrayStatusItem::composedImage(int height) const {
     const Image& shown = m_highlighted && !m_alternate.isNull() ? m_alternate : m_image;
-    const QColor foreground = StatusItemPainter::foregroundColor();
-    // The title keeps its trailing space: it is the gap between the text and the icon.
-    return StatusItemPainter::composeTitleAndIcon(
-        m_title, m_font, StatusItemPainter::hostImage(shown, foreground), foreground);
+    return StatusItemPainter::iconAtHeight(shown, m_title, m_font, StatusItemPainter::foregroundColor(),
+                                           height);
 }
 
 QWidget* TrayStatusItem::trayWindow() {
@@ -79,16 +91,22 @@ QWidget* TrayStatusItem::trayWindow() {
 }
 
 void TrayStatusItem::refresh() {
-    const QImage composed = composedImage();
-    m_tray->setIcon(composed.isNull() ? QIcon() : QIcon(QPixmap::fromImage(composed)));
+    QIcon icon;
+    for (int height : StatusItemPainter::iconHeights()) {
+        const QImage composed = composedImage(height);
+        if (!composed.isNull())
+            icon.addPixmap(QPixmap::fromImage(composed));
+    }
+    const QImage composed = composedImage(trayHeight);
+    m_tray->setIcon(icon);
     if (!m_tray->isVisible())
         m_tray->show();
     // Qt's tray window is a 22-point square that would shrink the title until it cannot be read;
     // trays that honour an icon's size then show it as wide as the composed image.
     if (QWidget* window = trayWindow()) {
-        const int width = std::max(22, int(std::ceil(composed.deviceIndependentSize().width())));
+        const int width = std::max(trayHeight, composed.width());
         if (window->minimumWidth() != width) {
-            window->setMinimumSize(width, 22);
+            window->setMinimumSize(width, trayHeight);
             window->resize(width, window->height());
         }
     }

@@ -19,9 +19,10 @@ public:
     void setAlternateImage(const Image& image) override;
     void setTitle(const QString& title, const QFont& font) override;
     void setHighlighted(bool highlighted) override;
+    void setToolTip(const QString& text) override;
 
-    // The composed picture handed to the tray.
-    QImage composedImage() const;
+    // The composed picture handed to the tray, `height` pixels high.
+    QImage composedImage(int height = 22) const;
 
 private:
     void refresh();
@@ -33,6 +34,7 @@ private:
     Image m_image;
     Image m_alternate;
     QString m_title;
+    QString m_toolTip;
     QFont m_font;
     bool m_highlighted = false;
 };

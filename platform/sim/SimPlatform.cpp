@@ -3,6 +3,7 @@
 #include "platform/sim/SimAccessibilityService.h"
 #include "platform/sim/SimApplicationService.h"
 #include "platform/sim/SimBluetoothService.h"
+#include "platform/sim/SimDockService.h"
 #include "platform/sim/SimHostStatistics.h"
 #include "platform/sim/SimInstalledApplications.h"
 #include "platform/sim/SimLoginItemService.h"
@@ -34,5 +35,6 @@ std::unique_ptr<Platform> SimPlatform::create() {
     platform->statusBar = std::make_unique<SimStatusBarService>();
     platform->installedApplications = std::make_unique<SimInstalledApplications>();
     platform->updater = std::make_unique<SimSoftwareUpdater>();
+    platform->dock = std::make_unique<SimDockService>();
     return platform;
 }

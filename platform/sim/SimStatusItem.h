@@ -15,6 +15,7 @@ public:
     void setAlternateImage(const Image& image) override;
     void setTitle(const QString& title, const QFont& font) override;
     void setHighlighted(bool highlighted) override;
+    void setToolTip(const QString& text) override { m_toolTip = text; }
 
     QString id() const { return m_id; }
     const Image& image() const { return m_image; }
@@ -22,10 +23,13 @@ public:
     QString title() const { return m_title; }
     QFont font() const { return m_font; }
     bool isHighlighted() const { return m_highlighted; }
+    QString toolTip() const { return m_toolTip; }
     int imageChanges() const { return m_imageChanges; }
     int titleChanges() const { return m_titleChanges; }
 
     void activate(QPoint position = {}) { emit activated(position); }
+    void activateSecondary(QPoint position = {}) { emit secondaryActivated(position); }
+    void requestContextMenu(QPoint position = {}) { emit contextMenuRequested(position); }
 
 private:
     friend class SimStatusBarService;
@@ -34,6 +38,7 @@ private:
     Image m_image;
     Image m_alternate;
     QString m_title;
+    QString m_toolTip;
     QFont m_font;
     bool m_highlighted = false;
     int m_imageChanges = 0;

@@ -81,3 +81,14 @@ int SimSystemSettingsService::notificationSettingsOpened() const {
     std::lock_guard lock(m_mutex);
     return m_notificationsOpened;
 }
+
+bool SimSystemSettingsService::openAccessibilitySettings() {
+    std::lock_guard lock(m_mutex);
+    ++m_accessibilityOpened;
+    return true;
+}
+
+int SimSystemSettingsService::accessibilitySettingsOpened() const {
+    std::lock_guard lock(m_mutex);
+    return m_accessibilityOpened;
+}

@@ -15,6 +15,8 @@ public:
     void setHasPowerSettings(bool has);
     bool openNotificationSettings() override;
     int notificationSettingsOpened() const;
+    bool openAccessibilitySettings() override;
+    int accessibilitySettingsOpened() const;
 
     bool hasReduceTransparency() const override;
     std::optional<QByteArray> readReduceTransparencyOutput() override;
@@ -37,5 +39,6 @@ private:
     int m_toggles = 0;
     int m_powerOpened = 0;
     int m_notificationsOpened = 0;
+    int m_accessibilityOpened = 0;
     bool m_hasPower = true;
 };

@@ -1,3 +1,6 @@
+#include "foundation/SharedInstanceFailure.h"
+#include "platform/Platform.h"
+#include "platform/sim/SimPlatform.h"
 #include "support/BatteryHarness.h"
 
 #include <future>
@@ -284,15 +287,21 @@ TEST(BatteryService, NoReaderWithoutABattery) {
     EXPECT_NE(BatteryService::create(h.source, h.preferences, h.center, h.clock, h.queues), nullptr);
 }
 
-TEST(BatteryService, SharedReaderComesFromThePlatform) {
-    // The test platform is the simulated laptop, which has a battery.
-    ASSERT_NE(BatteryService::shared(), nullptr);
-    EXPECT_EQ(BatteryService::shared(), BatteryService::shared());
+TEST(BatteryService, SharedReaderIsOnlyTheInstalledOne) {
+    // The simulated laptop has a battery: a reader made on demand would come from it.
+    std::unique_ptr<Platform> platform = SimPlatform::create();
+    Platform::setShared(platform.get());
+    SharedInstanceFailure::setLoud(false);
+    EXPECT_EQ(BatteryService::shared(), nullptr);
+    EXPECT_EQ(BatteryService::shared(), nullptr);
+    SharedInstanceFailure::setLoud(true);
     BatteryHarness h;
     BatteryService::setShared(&h.battery);
     EXPECT_EQ(BatteryService::shared(), &h.battery);
+    // Null installs "no battery": none, and no failure.
     BatteryService::setShared(nullptr);
-    EXPECT_NE(BatteryService::shared(), &h.battery);
+    EXPECT_EQ(BatteryService::shared(), nullptr);
+    Platform::setShared(nullptr);
 }
 
 } // namespace

@@ -273,6 +273,12 @@ const ValueCase valueCases[] = {
          EXPECT_EQ(b.power(), std::nullopt);
          EXPECT_EQ(b.voltage(), 12000);
      }},
+    {"NegativeCycleCountIsAbsent", "laptop-discharging", [](Reading& r) { r.registry["CycleCount"] = -1; },
+     false,
+     [](const BatteryService& b) {
+         EXPECT_EQ(b.cycleCount(), std::nullopt);
+         EXPECT_EQ(b.reachedInYears(), std::nullopt);
+     }},
     {"NoCyclesGivesNoYears", "laptop-discharging", [](Reading& r) { r.registry["CycleCount"] = 0; }, false,
      [](const BatteryService& b) { EXPECT_EQ(b.reachedInYears(), std::nullopt); }},
     {"YearsToDesignedCycles", "laptop-discharging",

@@ -379,8 +379,10 @@ TEST(EnergyServiceChildProcess, TheToolPrintsWhatTheParserReads) {
 
 namespace {
 
-TEST(EnergyService, TheSharedSamplerLeavesOutTheApplicationByItsPlatformName) {
-    EXPECT_EQ(EnergyService::shared().appName(), QString("Korvalen"));
+TEST(EnergyServiceDeathTest, NoSharedSamplerBeforeInstallation) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(EnergyService::shared(),
+                 "EnergyService::shared\\(\\) was called before the application installed one");
 }
 
 } // namespace

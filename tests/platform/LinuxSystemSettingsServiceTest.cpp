@@ -27,7 +27,6 @@ TEST(LinuxSystemSettingsService, PowerSettingsCommandPerDesktop) {
 }
 
 TEST(LinuxSystemSettingsService, NotificationSettingsCommandFollowsTheDesktop) {
-    using Command = LinuxSystemSettingsService::Command;
     struct Row {
         QString desktop;
         std::vector<Command> commands;
@@ -44,9 +43,30 @@ TEST(LinuxSystemSettingsService, NotificationSettingsCommandFollowsTheDesktop) {
             << row.desktop.toStdString();
 }
 
+TEST(LinuxSystemSettingsService, AccessibilitySettingsCommandPerDesktop) {
+    const struct {
+        const char* desktop;
+        std::vector<Command> commands;
+    } rows[] = {
+        {"GNOME", {{"gnome-control-center", {"universal-access"}}}},
+        {"ubuntu:GNOME", {{"gnome-control-center", {"universal-access"}}}},
+        {"KDE", {{"systemsettings", {"kcm_access"}}, {"kcmshell5", {"kcm_access"}}}},
+        {"XFCE", {{"xfce4-accessibility-settings", {}}}},
+        {"X-Cinnamon", {{"cinnamon-settings", {"accessibility"}}}},
+        {"MATE", {{"mate-at-properties", {}}}},
+        {"", {}},
+        {"LXQt", {}},
+        {"Hyprland", {}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(LinuxSystemSettingsService::accessibilitySettingsCommands(row.desktop), row.commands)
+            << row.desktop;
+}
+
 TEST(LinuxSystemSettingsService, UnknownDesktopOpensNothing) {
     LinuxSystemSettingsService service("Hyprland");
     EXPECT_FALSE(service.openPowerSettings());
     EXPECT_FALSE(service.openNotificationSettings());
+    EXPECT_FALSE(service.openAccessibilitySettings());
 }
 } // namespace

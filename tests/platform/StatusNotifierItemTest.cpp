@@ -40,7 +40,21 @@ StatusItem::Image templateImage() {
     image.setDevicePixelRatio(2);
     image.fill(Qt::transparent);
     QPainter(&image).fillRect(QRectF(0, 0, 24, 12), Qt::black);
-    return {image, true};
+    StatusItem::Image result{image, true, {}};
+    // Drawn again at each ratio, like the battery frames.
+    result.render = [](qreal ratio) {
+        QImage again(QSize(int(24 * ratio), int(12 * ratio)), QImage::Format_ARGB32_Premultiplied);
+        again.setDevicePixelRatio(ratio);
+        again.fill(Qt::black);
+        return again;
+    };
+    return result;
+}
+
+StatusNotifierItemAdaptor::PixmapList pixmapsOf(QDBusConnection& probe, const QString& service) {
+    StatusNotifierItemAdaptor::PixmapList pixmaps;
+    property(probe, service, "IconPixmap").value<QDBusArgument>() >> pixmaps;
+    return pixmaps;
 }
 
 class StatusNotifierItemTest : public ::testing::Test {
@@ -54,7 +68,7 @@ protected:
     QDBusConnection probe{QString()};
 };
 
-TEST_F(StatusNotifierItemTest, RegistersWithTheWatcherAndCarriesTheTitle) {
+TEST_F(StatusNotifierItemTest, RegistersWithTheWatcherAndPublishesEverySizeWithTheTitleInTheIcon) {
     ASSERT_TRUE(bus.startTemplate(KORVALEN_FIXTURES "/statusbar/status_notifier_watcher.py", watcherName));
     LinuxStatusBarService service(bus.address());
     std::unique_ptr<StatusItem> item = service.createItem("battery");
@@ -71,47 +85,80 @@ TEST_F(StatusNotifierItemTest, RegistersWithTheWatcherAndCarriesTheTitle) {
     }));
 
     item->setImage(templateImage());
-    item->setTitle("33.3℃ 85% ", QFont());
+    item->setTitle("85% ", QFont("DejaVu Sans"));
+    item->setToolTip("85%, 4:30 left");
 
     EXPECT_EQ(property(probe, sni->serviceName(), "Id").toString(), "battery");
-    EXPECT_EQ(property(probe, sni->serviceName(), "XAyatanaLabel").toString(),
-              QString::fromUtf8("33.3℃ 85% "));
+    // The test session names no desktop whose host draws labels.
+    EXPECT_EQ(property(probe, sni->serviceName(), "XAyatanaLabel").toString(), QString());
     EXPECT_FALSE(property(probe, sni->serviceName(), "ItemIsMenu").toBool());
 
     StatusNotifierItemAdaptor::ToolTip tip;
     property(probe, sni->serviceName(), "ToolTip").value<QDBusArgument>() >> tip;
-    EXPECT_EQ(tip.description, QString::fromUtf8("33.3℃ 85% "));
+    EXPECT_EQ(tip.description, "85%, 4:30 left");
     EXPECT_FALSE(tip.title.isEmpty());
 
-    StatusNotifierItemAdaptor::PixmapList pixmaps;
-    property(probe, sni->serviceName(), "IconPixmap").value<QDBusArgument>() >> pixmaps;
-    ASSERT_EQ(pixmaps.size(), 1);
-    EXPECT_EQ(pixmaps[0].width, 48);
-    EXPECT_EQ(pixmaps[0].height, 24);
-    ASSERT_EQ(pixmaps[0].argb.size(), 48 * 24 * 4);
-    // ARGB in network order: the template's ink is fully opaque in the foreground colour.
+    const StatusNotifierItemAdaptor::PixmapList pixmaps = pixmapsOf(probe, sni->serviceName());
+    ASSERT_EQ(pixmaps.size(), 5);
     const QColor ink = StatusItemPainter::foregroundColor();
-    EXPECT_EQ(quint8(pixmaps[0].argb[0]), 255);
-    EXPECT_EQ(quint8(pixmaps[0].argb[1]), ink.red());
+    for (int i = 0; i < pixmaps.size(); ++i) {
+        const int height = StatusItemPainter::iconHeights()[i];
+        const auto& pixmap = pixmaps[i];
+        SCOPED_TRACE(height);
+        EXPECT_EQ(pixmap.height, height);
+        ASSERT_EQ(pixmap.argb.size(), pixmap.width * pixmap.height * 4);
+        // Hosts fit icons into a square: the title above, the battery at the bottom in the ink.
+        EXPECT_EQ(pixmap.width, height);
+        const int at = ((height - 1) * pixmap.width + pixmap.width / 2) * 4;
+        EXPECT_EQ(quint8(pixmap.argb[at]), 255);
+        EXPECT_EQ(quint8(pixmap.argb[at + 1]), ink.red());
+        int titleInk = 0;
+        for (int y = 0; y < height / 3; ++y) {
+            for (int x = 0; x < pixmap.width; ++x)
+                titleInk += quint8(pixmap.argb[(y * pixmap.width + x) * 4]) > 128;
+        }
+        EXPECT_GT(titleInk, height / 2);
+    }
 }
 
-TEST_F(StatusNotifierItemTest, ActivationCarriesTheHostsPosition) {
+TEST_F(StatusNotifierItemTest, HostsThatDrawTheLabelGetTheTitleThereAndTheBareIcon) {
+    ASSERT_TRUE(bus.startTemplate(KORVALEN_FIXTURES "/statusbar/status_notifier_watcher.py", watcherName));
+    StatusNotifierItem item("battery", bus.connect("item"), true);
+    item.setImage(templateImage());
+    item.setTitle("85% ", QFont("DejaVu Sans"));
+    EXPECT_EQ(property(probe, item.serviceName(), "XAyatanaLabel").toString(), "85% ");
+    StatusNotifierItemAdaptor::ToolTip tip;
+    property(probe, item.serviceName(), "ToolTip").value<QDBusArgument>() >> tip;
+    EXPECT_EQ(tip.description, "85% ");
+    const StatusNotifierItemAdaptor::PixmapList pixmaps = pixmapsOf(probe, item.serviceName());
+    ASSERT_EQ(pixmaps.size(), 5);
+    EXPECT_EQ(pixmaps[1].width, 24);
+    EXPECT_EQ(pixmaps[1].height, 22);
+    EXPECT_EQ(pixmaps[3].width, 48);
+}
+
+TEST_F(StatusNotifierItemTest, EachHostRequestReachesItsOwnSignal) {
     ASSERT_TRUE(bus.startTemplate(KORVALEN_FIXTURES "/statusbar/status_notifier_watcher.py", watcherName));
     LinuxStatusBarService service(bus.address());
     std::unique_ptr<StatusItem> item = service.createItem("battery");
     auto* sni = dynamic_cast<StatusNotifierItem*>(item.get());
     ASSERT_NE(sni, nullptr);
     QSignalSpy activated(item.get(), &StatusItem::activated);
+    QSignalSpy secondary(item.get(), &StatusItem::secondaryActivated);
+    QSignalSpy context(item.get(), &StatusItem::contextMenuRequested);
 
-    for (const auto& [method, x, y] : {std::tuple{"Activate", 120, 4}, std::tuple{"ContextMenu", 0, 0}}) {
+    for (const auto& [method, x, y] : {std::tuple{"Activate", 120, 4}, std::tuple{"ContextMenu", 0, 0},
+                                       std::tuple{"SecondaryActivate", 130, 5}}) {
         QDBusMessage call =
             QDBusMessage::createMethodCall(sni->serviceName(), "/StatusNotifierItem", itemInterface, method);
         call << x << y;
         callAndWait(probe, call);
     }
-    ASSERT_TRUE(PrivateBus::waitFor([&] { return activated.size() == 2; }));
+    ASSERT_TRUE(PrivateBus::waitFor(
+        [&] { return activated.size() == 1 && context.size() == 1 && secondary.size() == 1; }));
     EXPECT_EQ(activated[0][0].toPoint(), QPoint(120, 4));
-    EXPECT_TRUE(activated[1][0].toPoint().isNull());
+    EXPECT_TRUE(context[0][0].toPoint().isNull());
+    EXPECT_EQ(secondary[0][0].toPoint(), QPoint(130, 5));
 }
 
 TEST_F(StatusNotifierItemTest, RegistersOnceAWatcherAppears) {
@@ -150,29 +197,39 @@ TEST_F(StatusNotifierItemTest, ItemLeavesTheBusWithItsHandle) {
     EXPECT_TRUE(PrivateBus::waitFor([&] { return !probe.interface()->isServiceRegistered(name).value(); }));
 }
 
-TEST(StatusItemPainter, TrayImageHasTheTitleLeftOfTheIcon) {
-    QFont font("DejaVu Sans");
-    font.setPointSizeF(12);
-    const QImage icon = StatusItemPainter::hostImage(templateImage(), Qt::black);
-    const QImage composed = StatusItemPainter::composeTitleAndIcon("85%", font, icon, Qt::black);
-    EXPECT_EQ(composed.devicePixelRatio(), 2);
-    EXPECT_GT(composed.deviceIndependentSize().width(), 24 + 20);
-    EXPECT_GE(composed.deviceIndependentSize().height(), 12);
-    const int right = composed.width() - 1;
-    const int middle = composed.height() / 2;
-    EXPECT_EQ(composed.pixelColor(right, middle), QColor(Qt::black));
+TEST(StatusItemPainter, TheTitleStandsLeftOfTheIconInTheForegroundColour) {
+    const QImage composed =
+        StatusItemPainter::iconAtHeight(templateImage(), "85% ", QFont("DejaVu Sans"), Qt::white, 22);
+    EXPECT_EQ(composed.height(), 22);
+    EXPECT_EQ(composed.devicePixelRatio(), 1);
+    EXPECT_GT(composed.width(), 24 + 20);
+    EXPECT_EQ(composed.pixelColor(composed.width() - 1, 11), QColor(Qt::white));
     int inked = 0;
-    for (int x = 0; x < composed.width() - 48; ++x) {
+    for (int x = 0; x < composed.width() - 24; ++x) {
         for (int y = 0; y < composed.height(); ++y)
             inked += qAlpha(composed.pixel(x, y)) > 0;
     }
     EXPECT_GT(inked, 20);
 }
 
+TEST(StatusItemPainter, ImagesAreDrawnAtTheRatioThatFitsEachHeight) {
+    QList<qreal> ratios;
+    StatusItem::Image image = templateImage();
+    auto draw = image.render;
+    image.render = [&](qreal ratio) {
+        ratios << ratio;
+        return draw(ratio);
+    };
+    for (int height : StatusItemPainter::iconHeights())
+        StatusItemPainter::iconAtHeight(image, {}, QFont(), Qt::black, height);
+    EXPECT_EQ(ratios, (QList<qreal>{1, 1, 1, 2, 3}));
+}
+
 TEST(StatusItemPainter, ColouredImagesKeepTheirColour) {
     StatusItem::Image red = templateImage();
     red.image.fill(QColor(252, 97, 103));
     red.isTemplate = false;
+    red.render = {};
     EXPECT_EQ(StatusItemPainter::hostImage(red, Qt::white).pixelColor(0, 0), QColor(252, 97, 103));
     EXPECT_EQ(StatusItemPainter::hostImage(templateImage(), Qt::white).pixelColor(0, 0), QColor(Qt::white));
 }

@@ -20,7 +20,7 @@ StatusItem::Image batteryIcon() {
     QImage image(QSize(31, 12), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter(&image).fillRect(QRectF(0, 0, 24, 12), Qt::black);
-    return {image, true};
+    return {image, true, {}};
 }
 
 QFont titleFont() {

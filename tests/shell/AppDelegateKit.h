@@ -4,13 +4,13 @@
 // the environment that lends them to it.
 
 #include "app/ValueTransformerRegistry.h"
-#include "app/shell/AppDelegate.h"
 #include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UsageReporter.h"
 #include "foundation/UserDefaults.h"
 #include "platform/Platform.h"
 #include "platform/sim/SimPlatform.h"
+#include "shell/AppDelegate.h"
 
 #include <QString>
 #include <memory>

@@ -8,6 +8,7 @@
 
 #include <QDBusPendingCall>
 #include <QDBusVariant>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -20,6 +21,10 @@ TEST(AppDelegateStatusItem, DesktopItemFollowsTheSimBattery) {
     ASSERT_TRUE(bus.isRunning());
     ASSERT_TRUE(bus.startTemplate(KORVALEN_FIXTURES "/statusbar/status_notifier_watcher.py", watcherName));
     SharedManualClock clock;
+    // A desktop whose host draws the label, where the title can be read back as text.
+    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+    const auto restoreDesktop = qScopeGuard([desktop] { qputenv("XDG_CURRENT_DESKTOP", desktop); });
 
     QTemporaryDir data;
     AppDelegateKit kit;

@@ -1,22 +1,34 @@
 // The application's windows and menu commands as start-up wires them.
 
 #include "AppDelegateKit.h"
+#include "app/BatteryService.h"
 #include "foundation/UserDefaults.h"
+#include "platform/sim/SimAccessibilityService.h"
 #include "platform/sim/SimSoftwareUpdater.h"
+#include "platform/sim/SimSystemSettingsService.h"
 #include "platform/sim/SimWorkspace.h"
 #include "statusbar/StatusBarManager.h"
 #include "statusbar/StatusBarVC.h"
 #include "windows/AppListController.h"
+#include "windows/BatteryHealthVC.h"
+#include "windows/DetailsVC.h"
 #include "windows/MainViewController.h"
+#include "windows/PageController.h"
+#include "windows/PermissionAlertVC.h"
 #include "windows/PreferencesViewController.h"
 #include "windows/TableView.h"
+#include "windows/WindowController.h"
 #include "windows/WindowManager.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,6 +88,51 @@ TEST_F(AppDelegateWindowsTest, FirstRunTurnsAutomaticUpdateChecksOnAndDownloadsO
     launch.delegate.setup();
     EXPECT_TRUE(updater.automaticallyChecksForUpdates());
     EXPECT_FALSE(updater.automaticallyDownloadsUpdates());
+}
+
+TEST_F(AppDelegateWindowsTest, HealthAndDetailsPagesReadTheDelegatesBatteryReader) {
+    Launch launch(dir.path() + "/Korvalen.plist");
+    launch.delegate.setup();
+    launch.delegate.showMainWindow();
+    MainViewController* content = launch.delegate.windows().mainViewController();
+    ASSERT_NE(content, nullptr);
+    auto* health = qobject_cast<BatteryHealthVC*>(content->pageController()->page(0));
+    ASSERT_NE(health, nullptr);
+    ASSERT_NE(qobject_cast<DetailsVC*>(content->pageController()->page(4)), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return launch.delegate.battery()->cycleCount().has_value(); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(health->findChild<QLabel*>("chargeCycles")->text(), "212 / 1000 Charge Cycles");
+}
+
+TEST_F(AppDelegateWindowsTest, WithoutTheAccessibilityPermissionTheAlertRunsUntilAButtonEndsIt) {
+    {
+        UserDefaults stored(dir.path() + "/Korvalen.plist");
+        stored.set("isShareAnonymousUsageData", true);
+        stored.synchronize();
+    }
+    Launch launch(dir.path() + "/Korvalen.plist");
+    launch.delegate.setup();
+    auto& accessibility = static_cast<SimAccessibilityService&>(*launch.platform->accessibility);
+    accessibility.setTrusted(false);
+    QTimer::singleShot(0, [&] {
+        auto* alert = qobject_cast<PermissionAlertVC*>(
+            launch.delegate.windows().permissionWindowController()->window());
+        ASSERT_NE(alert, nullptr);
+        QTest::mouseClick(alert->openSystemPreferencesButton(), Qt::LeftButton);
+    });
+    // What a caller that needs the permission does.
+    if (!accessibility.isProcessTrusted(true))
+        launch.delegate.showPermissionAlert();
+    EXPECT_EQ(static_cast<SimSystemSettingsService&>(*launch.platform->systemSettings)
+                  .accessibilitySettingsOpened(),
+              1);
+    QList<QVariantMap> shown;
+    for (const auto& event : launch.reporter.recordedEvents())
+        if (event.name == "Show Window" || event.name == "Permission Alert")
+            shown << QVariantMap{{event.name, event.properties}};
+    EXPECT_EQ(shown, (QList<QVariantMap>{
+                         {{"Show Window", QVariantMap{{"Window", "PermissionAlert"}}}},
+                         {{"Permission Alert", QVariantMap{{"Action", "Open System Preferences"}}}}}));
 }
 
 TEST_F(AppDelegateWindowsTest, LinksOpenThroughTheWorkspace) {

@@ -22,6 +22,8 @@ TEST(KorvalenBinaryStatusItem, SimPlatformRegistersItsItemWithTheWatcher) {
     QTemporaryDir home;
     QProcessEnvironment env = KorvalenBinary::environment(home.path());
     env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    // A desktop whose host draws the label, where the title can be read back as text.
+    env.insert("XDG_CURRENT_DESKTOP", "GNOME");
     QProcess app;
     KorvalenBinary::start(app, env);
     ASSERT_TRUE(app.waitForStarted(10000));

@@ -48,12 +48,19 @@ TEST_F(StatusBarManagerTest, UnknownFontFallsBackToSystemFontAtTwelve) {
 }
 
 TEST_F(StatusBarManagerTest, ItemFollowsTheShowStatusSettingOfEachState) {
+    int shown = 0;
+    hooks.showMainWindow = [&] { ++shown; };
+    manager->setApplicationHooks(hooks);
     set("isShowBatteryStatusOnBattery", false);
     startAll();
     EXPECT_EQ(batteryItem(), nullptr);
     EXPECT_EQ(manager->statusBarMenu(), nullptr);
-    // Never shown, so nothing to remove: the policy is left as start-up made it.
+    // Never shown, so nothing to remove: the policy is left as start-up made it, but the main
+    // window opens so that the application can be reached.
     EXPECT_FALSE(isRegular());
+    EXPECT_EQ(shown, 1);
+    deliver();
+    EXPECT_EQ(shown, 1) << "once, not on every reading";
 
     charging(50);
     deliver();
@@ -65,6 +72,7 @@ TEST_F(StatusBarManagerTest, ItemFollowsTheShowStatusSettingOfEachState) {
     deliver();
     EXPECT_EQ(batteryItem(), nullptr);
     EXPECT_TRUE(isRegular());
+    EXPECT_EQ(shown, 2);
 
     charging(50);
     deliver();
@@ -405,6 +413,50 @@ TEST_F(StatusBarManagerTest, CommandItems) {
     EXPECT_EQ(prefsShown, 1);
     EXPECT_EQ(systemSettings.powerSettingsOpened(), 1);
     EXPECT_EQ(quits, 1);
+}
+
+TEST_F(StatusBarManagerTest, RightClickMenuRunsTheCommandsAndMiddleClickShowsTheWindow) {
+    int shown = 0, prefsShown = 0, quits = 0;
+    hooks.showMainWindow = [&] { ++shown; };
+    hooks.showPreferences = [&] { ++prefsShown; };
+    hooks.terminate = [&] { ++quits; };
+    manager->setApplicationHooks(hooks);
+    startAll();
+    batteryItem()->activateSecondary();
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(manager->statusBarMenu()->isOpen());
+
+    batteryItem()->requestContextMenu(QPoint(100, 30));
+    QMenu* menu = manager->contextMenu();
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            texts << action->text();
+    }
+    EXPECT_EQ(texts, (QStringList{"Show Korvalen", "Open Korvalen Preferences",
+                                  "Open Energy Saver Preferences", "Quit Korvalen"}));
+    for (const char* name : {"showApplication", "showPreferences", "showEnergySaverPreferences", "quitApp"}) {
+        QAction* action = menu->findChild<QAction*>(name);
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+    }
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(prefsShown, 1);
+    EXPECT_EQ(systemSettings.powerSettingsOpened(), 1);
+    EXPECT_EQ(quits, 1);
+    menu->hide();
+}
+
+TEST_F(StatusBarManagerTest, ToolTipSaysTheChargeThePowerStateAndTheTime) {
+    startAll();
+    EXPECT_EQ(batteryItem()->toolTip(), "80%, 2:00 left");
+    charging(62.4);
+    deliver();
+    EXPECT_EQ(batteryItem()->toolTip(), "62%, Charging, 1:30 until full");
+    charged();
+    deliver();
+    EXPECT_EQ(batteryItem()->toolTip(), "100%, Battery Is Charged");
 }
 
 TEST_F(StatusBarManagerTest, CommandsWithoutAnApplicationDoNothing) {

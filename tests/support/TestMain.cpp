@@ -1,3 +1,5 @@
+#include "foundation/SharedInstanceFailure.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -17,6 +19,8 @@ int main(int argc, char** argv) {
         qputenv(var, (var == std::string_view("HOME") ? home.path() : path).toLocal8Bit());
     }
     qputenv("KORVALEN_PLATFORM", "sim");
+    // A shared instance read before a test installed one ends the test program with its name.
+    SharedInstanceFailure::setLoud(true);
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();

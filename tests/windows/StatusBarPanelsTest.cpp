@@ -7,10 +7,13 @@
 #include "platform/sim/SimWiFiService.h"
 #include "powersaving/FlightModeManager.h"
 #include "statusbar/StatusBarFixture.h"
+#include "statusbar/UsingSignificantTableCell.h"
+#include "support/EnergySamplerKit.h"
 #include "windows/FlightModeManagerControls.h"
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QTableWidget>
 #include <QToolButton>
 
 namespace {
@@ -21,9 +24,12 @@ protected:
         : queues(&clock)
         , flight(wifi, bluetooth, defaults, center, queues)
         , controls(flight)
-        , panels(*manager, *pref, controls, queues, [] {
-            return std::optional(StatusBarVC::ReaderValues{"5:40", 17, "Good", 97});
-        }) {
+        , panels(
+              *manager, *pref, controls, queues,
+              [] {
+                  return std::optional(StatusBarVC::ReaderValues{"5:40", 17, "Good", 97});
+              },
+              &energy.sampler, &energy.workspace) {
         manager->start();
         preferences->startObserving();
     }
@@ -38,6 +44,7 @@ protected:
     QueueManager queues;
     FlightModeManager flight;
     FlightModeManagerControls controls;
+    EnergySamplerKit energy;
     StatusBarPanels panels;
 };
 
@@ -51,6 +58,8 @@ TEST_F(StatusBarPanelsTest, OpeningTheMenuFillsThePanelsInTheirSlots) {
     EXPECT_EQ(panels.statusBarFlightMode()->parentWidget(),
               menu->panelSlot(StatusBarMenu::Panel::flightMode));
     EXPECT_EQ(panels.statusBarCpuUsageVC()->parentWidget(), menu->panelSlot(StatusBarMenu::Panel::cpuUsage));
+    EXPECT_EQ(panels.usingSignificantEnergyVC()->parentWidget(),
+              menu->panelSlot(StatusBarMenu::Panel::usingSignificantEnergy));
     EXPECT_EQ(text("timeRemainingTitle"), "Time Until Empty");
     EXPECT_EQ(text("timeRemainingTextField"), "2:00");
     EXPECT_EQ(text("stateOfChargePercent"), "80%");
@@ -67,6 +76,22 @@ TEST_F(StatusBarPanelsTest, OpeningTheMenuFillsThePanelsInTheirSlots) {
     EXPECT_EQ(text("cpuUser"), "20.0%");
     EXPECT_EQ(text("cpuIdle"), "70.0%");
     manager->menuDidClose();
+}
+
+TEST_F(StatusBarPanelsTest, TheEnergyPanelFollowsEachOpeningAndAQuitClosesTheWindow) {
+    StatusBarMenu* menu = manager->statusBarMenu();
+    energy.sample({{3000, "Browser", 30, 6.0}, {3001, "Editor", 5, 3.5}});
+    menu->popup(QPoint(10, 10));
+    UsingSignificantEnergyVC* list = panels.usingSignificantEnergyVC();
+    EXPECT_EQ(list->numberOfRows(), 2);
+    EXPECT_EQ(list->height(), 84);
+    auto* first = qobject_cast<UsingSignificantTableCell*>(list->tableView()->cellWidget(0, 0));
+    ASSERT_NE(first, nullptr);
+    first->quitApp()->click();
+    EXPECT_FALSE(menu->isOpen());
+    menu->popup(QPoint(10, 10));
+    EXPECT_EQ(list->numberOfRows(), 1);
+    menu->hide();
 }
 
 TEST_F(StatusBarPanelsTest, ANewReadingWhileOpenRefreshesTheBatteryPanel) {

@@ -1,4 +1,4 @@
-#include "app/shell/SingleInstanceGuard.h"
+#include "shell/SingleInstanceGuard.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -13,7 +13,13 @@
 class ConfirmationAlert;
 class AppsManager;
 class BatteryService;
+class CapacityDataProvider;
+class HealthDataProvider;
+class PowerDataProvider;
+class UsageDataProvider;
+class UsageQueries;
 class DispatchQueue;
+class DockItemManager;
 class EnergyService;
 class HistoryManager;
 class HistoryPowerIntervalRecorder;
@@ -26,11 +32,13 @@ class PreferencesManager;
 class QAction;
 class QWidget;
 class SavePowerManager;
+class ScreensStoryboard;
 class SleepWakeHooks;
 class UsageReporter;
 class UserDefaults;
 class ValueTransformerRegistry;
 class WTPowerManagement;
+class WidgetManager;
 class WindowManager;
 class FlightModeManagerControls;
 class StatusBarPanels;
@@ -89,6 +97,8 @@ public:
     // (opening it shows nothing) until its factory is installed.
     void showMainWindow();
     void showPreferences();
+    // Runs the accessibility permission alert modally; returns when either of its buttons ended it.
+    void showPermissionAlert();
     void setPreferencesWindowFactory(WindowFactory factory);
     QWidget* mainWindow() const;
     QWidget* preferencesWindow() const;
@@ -106,6 +116,13 @@ public:
     SleepWakeHooks* sleepWakeHooks() const { return m_sleepWakeHooks.get(); }
     SavePowerManager* savePowerManager() const { return m_savePowerManager.get(); }
     NotificationsManager* notificationsManager() const { return m_notificationsManager.get(); }
+    // Made by the service start.
+    DockItemManager* dockItemManager() const { return m_dockItemManager.get(); }
+    WidgetManager* widgetManager() const { return m_widgetManager.get(); }
+
+    // The assistant window over the Dock, and the desktop widget.
+    void showAppHelper();
+    void showWidget();
 
     std::optional<QString> appName() const { return m_appName; }
     QList<QAction*> menuItemCollection() const;
@@ -114,11 +131,15 @@ public:
     int servicesStartCount() const { return m_servicesStartCount; }
 
 private:
+    void installDataProviders();
     void registerDefaultSettings();
+    void registerPages();
+    void registerWindowStoryboards();
     void startUsageReporting();
     void configureUpdaterOnFirstRun();
     // What the preference panes work with.
     PreferencesEnvironment preferencesEnvironment();
+    void registerOverlayStoryboards();
     void terminate();
 
     Environment m_env;
@@ -136,12 +157,20 @@ private:
     std::unique_ptr<EnergyService> m_energy;
     std::unique_ptr<HistoryManager> m_history;
     std::unique_ptr<HistoryPowerIntervalRecorder> m_historyRecorder;
+    std::unique_ptr<PowerDataProvider> m_powerDataProvider;
+    std::unique_ptr<UsageDataProvider> m_usageDataProvider;
+    std::unique_ptr<HealthDataProvider> m_healthDataProvider;
+    std::unique_ptr<CapacityDataProvider> m_capacityDataProvider;
+    std::unique_ptr<UsageQueries> m_usageQueries;
     std::unique_ptr<StatusBarPreferences> m_statusBarPreferences;
     std::unique_ptr<StatusBarManager> m_statusBarManager;
     std::unique_ptr<AppsManager> m_appsManager;
     std::unique_ptr<SavePowerManager> m_savePowerManager;
     std::unique_ptr<NotificationsManager> m_notificationsManager;
+    std::unique_ptr<DockItemManager> m_dockItemManager;
+    std::unique_ptr<WidgetManager> m_widgetManager;
 
+    std::unique_ptr<ScreensStoryboard> m_screens;
     std::unique_ptr<WindowManager> m_windows;
     std::unique_ptr<FlightModeManagerControls> m_flightModeControls;
     std::unique_ptr<StatusBarPanels> m_statusBarPanels;

@@ -1,16 +1,18 @@
-#include "app/shell/AppDelegate.h"
-#include "app/shell/SingleInstanceGuard.h"
-#include "app/shell/TerminationSignalHandler.h"
+#include "foundation/BundleInfo.h"
 #include "foundation/QueueManager.h"
 #include "platform/Platform.h"
 #include "platform/linux/LinuxStatusBarService.h"
+#include "shell/AppDelegate.h"
+#include "shell/SingleInstanceGuard.h"
+#include "shell/TerminationSignalHandler.h"
 
 #include <QApplication>
 #include <QTimer>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Korvalen");
+    QApplication::setApplicationName(BundleInfo::name());
+    QApplication::setApplicationVersion(BundleInfo::version());
     QApplication::setDesktopFileName("com.korvalen.Korvalen");
     // Whether the last window closing quits is the delegate's answer, not Qt's.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,4 +1,4 @@
-#include "app/shell/TerminationSignalHandler.h"
+#include "shell/TerminationSignalHandler.h"
 
 #include <QSocketNotifier>
 #include <cerrno>

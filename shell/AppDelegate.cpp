@@ -1,4 +1,4 @@
-#include "app/shell/AppDelegate.h"
+#include "shell/AppDelegate.h"
 
 #include "app/BatteryService.h"
 #include "app/EnergyService.h"
@@ -7,6 +7,7 @@
 #include "app/SleepWakeHooks.h"
 #include "app/ValueTransformerRegistry.h"
 #include "app/WTPowerManagement.h"
+#include "foundation/BundleInfo.h"
 #include "foundation/Clock.h"
 #include "foundation/DispatchQueue.h"
 #include "foundation/Localization.h"
@@ -16,9 +17,15 @@
 #include "foundation/QueueManager.h"
 #include "foundation/UsageReporter.h"
 #include "foundation/UserDefaults.h"
+#include "history/CapacityDataProvider.h"
+#include "history/HealthDataProvider.h"
 #include "history/HistoryManager.h"
 #include "history/HistoryPowerIntervalRecorder.h"
+#include "history/PowerDataProvider.h"
+#include "history/UsageDataProvider.h"
+#include "history/UsageQueries.h"
 #include "platform/ApplicationService.h"
+#include "platform/DockService.h"
 #include "platform/LoginItemService.h"
 #include "platform/Platform.h"
 #include "platform/SoftwareUpdater.h"
@@ -28,13 +35,25 @@
 #include "powersaving/FlightModeManager.h"
 #include "powersaving/NotificationsManager.h"
 #include "powersaving/SavePowerManager.h"
+#include "statusbar/DockItemManager.h"
 #include "statusbar/StatusBarManager.h"
 #include "statusbar/StatusBarPreferences.h"
+#include "statusbar/WidgetManager.h"
+#include "windows/AboutViewController.h"
+#include "windows/AboutWindowsController.h"
+#include "windows/AppHelperController.h"
+#include "windows/BatteryHealthVC.h"
+#include "windows/DetailsVC.h"
 #include "windows/FlightModeManagerControls.h"
 #include "windows/MessageBoxConfirmationAlert.h"
+#include "windows/PermissionAlertVC.h"
 #include "windows/PreferencesStoryboard.h"
 #include "windows/PreferencesViewController.h"
+#include "windows/ScreensStoryboard.h"
 #include "windows/StatusBarPanels.h"
+#include "windows/TopWindowController.h"
+#include "windows/WidgetController.h"
+#include "windows/WidgetTopWindowsController.h"
 #include "windows/WindowController.h"
 #include "windows/WindowManager.h"
 
@@ -54,8 +73,8 @@ AppDelegate::Environment AppDelegate::standardEnvironment(Platform& platform) {
                        UsageReporter::shared(),
                        ValueTransformerRegistry::shared(),
                        QStringLiteral(":/DefaultSettings.plist"),
-                       []() -> PreferencesManager& { return PreferencesManager::shared(); },
-                       []() -> LoginItemManager& { return LoginItemManager::shared(); },
+                       {},
+                       {},
                        {},
                        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)};
 }
@@ -63,6 +82,7 @@ AppDelegate::Environment AppDelegate::standardEnvironment(Platform& platform) {
 AppDelegate::AppDelegate(Environment environment, QObject* parent)
     : QObject(parent)
     , m_env(std::move(environment))
+    , m_screens(std::make_unique<ScreensStoryboard>())
     , m_alive(std::make_shared<bool>(true)) {
     if (m_env.platform.application)
         m_appName = m_env.platform.application->applicationName();
@@ -70,6 +90,7 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
     // so that nothing is recorded before the settings store exists.
     m_windows = std::make_unique<WindowManager>(
         m_env.reporter, [this] { return m_pref && m_pref->isShareAnonymousUsageData(); });
+    m_windows->setScreensStoryboard(m_screens.get());
     m_windows->setActivator([this] {
         if (ApplicationService* application = m_env.platform.application.get()) {
             application->setActivationPolicy(ActivationPolicy::Regular);
@@ -110,6 +131,13 @@ PreferencesEnvironment AppDelegate::preferencesEnvironment() {
 
 AppDelegate::~AppDelegate() {
     *m_alive = false;
+    // The overlay windows' contents refer to these; the windows go first.
+    if (m_dockItemManager)
+        m_dockItemManager->stop();
+    if (m_widgetManager)
+        m_widgetManager->stop();
+    m_windows->releaseAppHelperWindowController();
+    m_windows->releaseWidgetWindowController();
     // The reporter outlives this object; its predicate must not reach into it.
     m_env.reporter.setAllowed(nullptr);
     if (m_powerManagement)
@@ -129,13 +157,26 @@ AppDelegate::~AppDelegate() {
         StatusBarManager::setShared(nullptr);
         StatusBarPreferences::setShared(nullptr);
     }
+    if (m_powerDataProvider) {
+        PowerDataProvider::setShared(nullptr);
+        UsageDataProvider::setShared(nullptr);
+        HealthDataProvider::setShared(nullptr);
+        CapacityDataProvider::setShared(nullptr);
+        UsageQueries::setShared(nullptr);
+    }
     if (m_history)
         HistoryManager::setShared(nullptr);
     if (m_energy)
         EnergyService::setShared(nullptr);
-    if (m_battery) {
+    if (m_battery)
         m_battery->setAverageTimeSource(nullptr);
+    if (m_loginItemManager)
+        LoginItemManager::setShared(nullptr);
+    // Set-up installs these always, some of them as "none".
+    if (m_setupDone) {
         BatteryService::setShared(nullptr);
+        WTPowerManagement::setShared(nullptr);
+        PreferencesManager::setShared(nullptr);
     }
 }
 
@@ -176,11 +217,12 @@ void AppDelegate::setup() {
     ValueTransformerRegistry::registerLabelTransformers(m_env.transformers);
 
     // 7. Without the registration no sleep or wake messages arrive; the rest runs as usual.
-    m_sleepWakeHooks = std::make_shared<SleepWakeHooks>([] { return BatteryService::shared(); }, nullptr);
+    m_sleepWakeHooks = std::make_shared<SleepWakeHooks>([this] { return m_battery.get(); }, nullptr);
     if (m_env.platform.systemPower)
         m_powerManagement = WTPowerManagement::create(*m_env.platform.systemPower);
     if (m_powerManagement)
         m_powerManagement->setDelegate(m_sleepWakeHooks);
+    WTPowerManagement::setShared(m_powerManagement.get());
 
     // 8. The reduce-transparency switch stays hidden and off where the desktop offers no such
     // setting that the power-saving mode could switch.
@@ -197,14 +239,17 @@ void AppDelegate::setup() {
         m_ownedPref = std::make_unique<PreferencesManager>(m_env.defaults, m_env.center, &m_env.mainQueue);
         m_pref = m_ownedPref.get();
     }
+    PreferencesManager::setShared(m_pref);
     m_pref->startObservingDefaults();
+    registerPages();
+    registerWindowStoryboards();
     // Made here, before any service asks for them, so that every caller reaches these instances.
     if (m_env.platform.wifi && m_env.platform.bluetooth) {
         m_savePowerManager = std::make_unique<SavePowerManager>(
             SavePowerManager::Services{*m_env.platform.wifi, *m_env.platform.bluetooth,
                                        m_env.platform.systemSettings.get(),
                                        m_env.platform.accessibility.get()},
-            *m_pref, [] { return BatteryService::shared(); }, m_env.defaults, m_env.center,
+            *m_pref, [this] { return m_battery.get(); }, m_env.defaults, m_env.center,
             QueueManager::shared());
         if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
             m_confirmationAlert = std::make_unique<MessageBoxConfirmationAlert>();
@@ -214,7 +259,7 @@ void AppDelegate::setup() {
     }
     if (m_env.platform.notifications) {
         m_notificationsManager = std::make_unique<NotificationsManager>(
-            *m_pref, [] { return BatteryService::shared(); }, *m_env.platform.notifications, m_env.center);
+            *m_pref, [this] { return m_battery.get(); }, *m_env.platform.notifications, m_env.center);
         NotificationsManager::setShared(m_notificationsManager.get());
     }
 
@@ -230,10 +275,10 @@ void AppDelegate::setup() {
         m_battery = BatteryService::create(*m_env.platform.powerSources, *m_pref, m_env.center,
                                            Clock::shared(), QueueManager::shared());
     }
-    if (m_battery) {
-        BatteryService::setShared(m_battery.get());
+    // Installed also when there is none, so that readers know there is none.
+    BatteryService::setShared(m_battery.get());
+    if (m_battery)
         m_battery->startMonitoring();
-    }
 
     // 13. The energy sampler is made with the store, which logs its samples.
     if (m_env.platform.workspace && m_env.platform.processStatistics) {
@@ -261,6 +306,9 @@ void AppDelegate::setup() {
         }
     }
 
+    // The chart data providers over this store (none: they find no connection) and this reader.
+    installDataProviders();
+
     // 14.
     if (m_env.loginItems) {
         m_loginItemManager = &m_env.loginItems();
@@ -268,8 +316,10 @@ void AppDelegate::setup() {
         m_ownedLoginItemManager = std::make_unique<LoginItemManager>(*m_pref, *m_env.platform.loginItem);
         m_loginItemManager = m_ownedLoginItemManager.get();
     }
-    if (m_loginItemManager)
+    if (m_loginItemManager) {
+        LoginItemManager::setShared(m_loginItemManager);
         m_loginItemManager->startObserving();
+    }
 
     // 15. User notifications: make this object the notification service's delegate here; its
     // answers are the userNotificationCenter* members.
@@ -298,6 +348,31 @@ void AppDelegate::setup() {
     }
 }
 
+void AppDelegate::installDataProviders() {
+    Clock& clock = Clock::shared();
+    QueueManager& queues = QueueManager::shared();
+    const DataProvider::Connection connection = [history = m_history.get()]() -> SQLite::Database* {
+        return history ? history->connection() : nullptr;
+    };
+    BatteryService* battery = m_battery.get();
+    m_powerDataProvider =
+        std::make_unique<PowerDataProvider>(clock, m_env.defaults, queues, m_env.reporter, connection);
+    m_usageDataProvider =
+        std::make_unique<UsageDataProvider>(clock, m_env.defaults, queues, m_env.reporter, connection);
+    m_healthDataProvider =
+        std::make_unique<HealthDataProvider>(clock, m_env.defaults, queues, m_env.reporter, connection);
+    m_capacityDataProvider = std::make_unique<CapacityDataProvider>(
+        clock, m_env.defaults, queues, m_env.reporter, connection,
+        [battery] { return battery ? battery->designCapacity() : std::nullopt; });
+    m_usageQueries = std::make_unique<UsageQueries>(
+        clock, [battery] { return battery ? battery->lastChargeDate() : std::nullopt; });
+    PowerDataProvider::setShared(m_powerDataProvider.get());
+    UsageDataProvider::setShared(m_usageDataProvider.get());
+    HealthDataProvider::setShared(m_healthDataProvider.get());
+    CapacityDataProvider::setShared(m_capacityDataProvider.get());
+    UsageQueries::setShared(m_usageQueries.get());
+}
+
 void AppDelegate::registerDefaultSettings() {
     // A missing or unreadable resource registers nothing; every setting then reads as its
     // type's empty value.
@@ -308,6 +383,40 @@ void AppDelegate::registerDefaultSettings() {
         return;
     }
     m_env.defaults.registerDefaults(root->toMap());
+}
+
+void AppDelegate::registerPages() {
+    // The battery reader is asked for at each use: the first main window may open before it exists.
+    const auto battery = [this] { return m_battery.get(); };
+    m_screens->registerPage(QStringLiteral("BatteryHealthVC"), [this, battery] {
+        return new BatteryHealthVC(battery, *m_pref, m_env.center, m_env.reporter);
+    });
+    m_screens->registerPage(QStringLiteral("DetailsVC"),
+                            [this, battery] { return new DetailsVC(battery, *m_pref, m_env.reporter); });
+}
+
+void AppDelegate::registerWindowStoryboards() {
+    m_windows->registerStoryboard(QStringLiteral("PermissionAlert"), [this] {
+        return std::make_unique<WindowController>([this]() -> std::unique_ptr<QWidget> {
+            auto alert = std::make_unique<PermissionAlertVC>(
+                *m_pref, m_env.reporter, [this] { m_windows->stopModal(); },
+                [this] {
+                    SystemSettingsService* settings = m_env.platform.systemSettings.get();
+                    return settings && settings->openAccessibilitySettings();
+                });
+            alert->setWindowFlag(Qt::Dialog);
+            return alert;
+        });
+    });
+    m_windows->registerStoryboard(QStringLiteral("About"), [this] {
+        return std::make_unique<AboutWindowsController>([this]() -> std::unique_ptr<QWidget> {
+            auto about = std::make_unique<AboutViewController>(BundleInfo::mainInfoDictionary(), *m_pref,
+                                                               m_env.reporter);
+            about->setWindowTitle(Localization::text("About Korvalen"));
+            about->setWindowFlag(Qt::Dialog);
+            return about;
+        });
+    });
 }
 
 void AppDelegate::startUsageReporting() {
@@ -376,12 +485,16 @@ void AppDelegate::startServices() {
              }});
         m_statusBarManager->start();
         m_statusBarPreferences->startObserving();
-        // The drop-down window's battery, radio and processor panels.
+        // The drop-down window's battery, radio, processor and significant-energy panels.
         if (m_savePowerManager) {
             m_flightModeControls =
                 std::make_unique<FlightModeManagerControls>(m_savePowerManager->flightModeManager());
             m_statusBarPanels = std::make_unique<StatusBarPanels>(
-                *m_statusBarManager, *m_pref, *m_flightModeControls, QueueManager::shared());
+                *m_statusBarManager, *m_pref, *m_flightModeControls, QueueManager::shared(),
+                [battery = m_battery.get()]() -> std::optional<StatusBarVC::ReaderValues> {
+                    return battery ? std::optional(StatusBarVC::readerValuesOf(*battery)) : std::nullopt;
+                },
+                m_energy.get(), m_env.platform.workspace.get());
         }
     }
 
@@ -408,10 +521,64 @@ void AppDelegate::startServices() {
         m_appsManager->startObserving();
     }
 
-    // 6. Dock tile tracker (DockItemManager): start.
+    registerOverlayStoryboards();
 
-    // 7. Desktop widget (WidgetManager): observe "pref.isShowWidget" and
-    //    "pref.isEnableBatteryUsageLogging", then show or close the widget to match them.
+    // 6.
+    if (m_env.platform.workspace && m_env.platform.dock) {
+        m_dockItemManager = std::make_unique<DockItemManager>(DockItemManager::Collaborators{
+            *m_pref,
+            m_env.center,
+            QueueManager::shared(),
+            *m_env.platform.workspace,
+            *m_env.platform.dock,
+            [energy = m_energy.get()] {
+                return energy ? energy->runningApplications() : QList<ApplicationItem>();
+            },
+            [battery = m_battery.get()] {
+                return battery ? battery->isExternalChargeCapable() : std::nullopt;
+            },
+            [this] { showAppHelper(); },
+            [this] { m_windows->releaseAppHelperWindowController(); },
+            {}});
+        m_dockItemManager->start();
+    }
+
+    // 7.
+    m_widgetManager = std::make_unique<WidgetManager>(
+        *m_pref, [this] { showWidget(); }, [this] { m_windows->releaseWidgetWindowController(); });
+    m_widgetManager->start();
+}
+
+void AppDelegate::registerOverlayStoryboards() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    m_windows->registerStoryboard(QStringLiteral("AppHelper"), [this]() -> std::unique_ptr<WindowController> {
+        if (!m_dockItemManager)
+            return nullptr;
+        return std::make_unique<TopWindowController>(
+            [tracker = m_dockItemManager.get()] { return std::make_unique<AppHelperController>(*tracker); });
+    });
+    m_windows->registerStoryboard(QStringLiteral("Widget"), [this]() -> std::unique_ptr<WindowController> {
+        return std::make_unique<WidgetTopWindowsController>([this] {
+            return std::make_unique<WidgetController>(
+                m_env.defaults, m_env.center, QueueManager::shared(),
+                [battery = m_battery.get()]() -> std::optional<WidgetController::Reading> {
+                    if (!battery)
+                        return std::nullopt;
+                    return WidgetController::Reading{battery->batteryLevelPercent(), battery->timeRemaining(),
+                                                     battery->isFullyCharged().value_or(false),
+                                                     battery->isExternalChargeCapable().value_or(false)};
+                });
+        });
+    });
+}
+
+void AppDelegate::showAppHelper() {
+    m_windows->showAppHelper();
+}
+
+void AppDelegate::showWidget() {
+    m_windows->showWidget();
 }
 
 void AppDelegate::applicationWillTerminate() {
@@ -459,7 +626,8 @@ void AppDelegate::hideDockIconIfNeeded() {
     if (!application)
         return;
     application->setActivationPolicy(ActivationPolicy::Accessory);
-    // Dock tile tracker: ask it for an update here once it exists.
+    if (m_dockItemManager)
+        m_dockItemManager->scheduleUpdate();
     std::weak_ptr<bool> alive = m_alive;
     m_env.mainQueue.async([this, alive] {
         if (auto flag = alive.lock(); flag && *flag && m_env.platform.application)
@@ -473,6 +641,10 @@ void AppDelegate::showMainWindow() {
 
 void AppDelegate::showPreferences() {
     m_windows->showPreferences();
+}
+
+void AppDelegate::showPermissionAlert() {
+    m_windows->showPermissionAlert();
 }
 
 void AppDelegate::setPreferencesWindowFactory(WindowFactory factory) {

@@ -1,0 +1,267 @@
+#include "history/HistoryStore.h"
+
+#include "foundation/Clock.h"
+#include "foundation/UsageReporter.h"
+#include "foundation/UserDefaults.h"
+#include "history/HistoryLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Column {
+    const char* name;
+    const char* type;
+    bool nullable = false;
+};
+
+struct Table {
+    const char* name;
+    std::vector<Column> columns;
+    // Queries compare and group on this column.
+    const char* indexed = nullptr;
+};
+
+// A history table's own columns around its date: the REAL date and the date's calendar fields
+// in the clock's zone, which every history table keeps in this order.
+std::vector<Column> withDate(std::initializer_list<Column> before, std::initializer_list<Column> after = {}) {
+    std::vector<Column> columns(before);
+    columns.push_back({"dateTime", "REAL"});
+    for (const char* field : {"year", "month", "day", "hour", "minute"})
+        columns.push_back({field, "INTEGER"});
+    columns.insert(columns.end(), after);
+    return columns;
+}
+
+// Dates are REAL seconds since 1970, so that they compare in time order in SQL; booleans are
+// INTEGER 0 or 1.
+const std::vector<Table>& schema() {
+    static const std::vector<Table> tables = {
+        {"ExcludedApps", {{"appName", "TEXT"}, {"appUrl", "TEXT"}, {"bundleIdentifier", "TEXT"}}},
+        {"AverageTimePerCharge",
+         {{"averageTime", "INTEGER"}, {"recordTimestamp", "REAL"}},
+         "recordTimestamp"},
+        {"BatteryStatus",
+         withDate({{"batteryLevelPercent", "REAL"},
+                   {"capacity", "INTEGER"},
+                   {"maxCapacity", "INTEGER"},
+                   {"chargeCycles", "INTEGER"}},
+                  {{"stateOptions", "INTEGER"}}),
+         "dateTime"},
+        {"PowerHistory", withDate({{"secondCount", "INTEGER"}}, {{"stateOptions", "INTEGER"}}), "dateTime"},
+        {"EnergyHistory",
+         withDate(
+             {{"processName", "TEXT"}, {"cpuPercent", "REAL"}, {"power", "REAL"}, {"path", "TEXT", true}}),
+         "dateTime"},
+        {"QuitApps",
+         {{"appName", "TEXT"},
+          {"appUrl", "TEXT"},
+          {"bundleIdentifier", "TEXT"},
+          {"quitMinutes", "INTEGER"},
+          {"powerStateForAction", "INTEGER"},
+          {"isRelaunch", "INTEGER"},
+          {"appAction", "INTEGER"}}},
+    };
+    return tables;
+}
+
+// Covering indexes of the chart queries. A year chart groups a year of battery readings by month:
+// with this index it reads one month after the other from the index alone, with no sort and no
+// table lookups.
+const std::vector<std::pair<std::string_view, const char*>>& chartIndexes() {
+    static const std::vector<std::pair<std::string_view, const char*>> indexes = {
+        {"BatteryStatus",
+         "CREATE INDEX IF NOT EXISTS \"BatteryStatus_month_dateTime\" ON \"BatteryStatus\" (\"month\", "
+         "\"dateTime\", \"batteryLevelPercent\", \"capacity\", \"maxCapacity\", \"chargeCycles\", \"year\", "
+         "\"day\", \"hour\", \"minute\", \"stateOptions\")"},
+    };
+    return indexes;
+}
+
+void createTable(SQLite::Database& db, const Table& table) {
+    std::string sql = std::string("CREATE TABLE IF NOT EXISTS \"") + table.name + "\" (";
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+        const Column& c = table.columns[i];
+        sql += std::string(i ? ", " : "") + "\"" + c.name + "\" " + c.type + (c.nullable ? "" : " NOT NULL");
+    }
+    sql += ")";
+    db.exec(sql);
+    if (table.indexed)
+        db.exec(std::string("CREATE INDEX IF NOT EXISTS \"") + table.name + "_" + table.indexed + "\" ON \"" +
+                table.name + "\" (\"" + table.indexed + "\")");
+    for (const auto& [name, sql] : chartIndexes())
+        if (name == table.name)
+            db.exec(sql);
+}
+
+// Written beside the target, flushed to disk, then renamed over it, so that the file is always
+// either the old or the new text.
+void writeFileAtomically(const QString& path, const QByteArray& data) {
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temp = target + ".tmp";
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw std::system_error(errno, std::generic_category(), "Cannot write " + temp.toStdString());
+    qsizetype written = 0;
+    while (written < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + written, static_cast<size_t>(data.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(temp.constData());
+            throw std::system_error(error, std::generic_category(), "Cannot write " + temp.toStdString());
+        }
+        written += n;
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        throw std::system_error(error, std::generic_category(), "Cannot flush " + temp.toStdString());
+    }
+    if (::rename(temp.constData(), target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        throw std::system_error(error, std::generic_category(), "Cannot replace " + target.toStdString());
+    }
+    // The rename itself is durable only once the folder is.
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+// The version file is only a record: the schema itself says what exists. A version below the
+// current one, or one that is missing or not a number, is brought up to date; a newer or equal
+// one is left as it is.
+bool versionNeedsWrite(const QString& versionPath) {
+    QFile file(versionPath);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("Cannot read " + versionPath.toStdString() + ": " +
+                                 file.errorString().toStdString());
+    bool ok = false;
+    const int version = QString::fromUtf8(file.readAll()).trimmed().toInt(&ok);
+    return !ok || version < QByteArray(HistoryStore::currentVersion).toInt();
+}
+
+bool isUnreadableDatabase(const SQLite::Exception& e) {
+    const int primary = e.getErrorCode() & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+} // namespace
+
+HistoryStore::HistoryStore(Clock& clock, UserDefaults& defaults, UsageReporter& usage)
+    : m_clock(clock)
+    , m_defaults(defaults)
+    , m_usage(usage) {}
+
+HistoryStore::~HistoryStore() = default;
+
+void HistoryStore::close() {
+    m_db.reset();
+}
+
+void HistoryStore::open(const QString& dataLocation) {
+    m_db.reset();
+    const QString folder = QDir(dataLocation).filePath(folderName);
+    if (!QDir().mkpath(folder))
+        HistoryLog::line("Cannot create the folder " + folder);
+    const QString databasePath = QDir(folder).filePath(databaseFileName);
+    const QString versionPath = QDir(folder).filePath(versionFileName);
+    try {
+        openFiles(databasePath, versionPath);
+        return;
+    } catch (const SQLite::Exception& e) {
+        m_db.reset();
+        reportOpenFailure(QString::fromUtf8(e.what()));
+        // Only a file that is no database at all is replaced; anything that may pass (busy, no
+        // space, no permission) leaves the history as it is.
+        if (!isUnreadableDatabase(e) || !moveAside(databasePath))
+            return;
+    } catch (const std::exception& e) {
+        m_db.reset();
+        reportOpenFailure(QString::fromUtf8(e.what()));
+        return;
+    }
+    try {
+        openFiles(databasePath, versionPath);
+    } catch (const std::exception& e) {
+        m_db.reset();
+        reportOpenFailure(QString::fromUtf8(e.what()));
+    }
+}
+
+void HistoryStore::openFiles(const QString& databasePath, const QString& versionPath) {
+    const QFileInfo info(databasePath);
+    const bool isNewStore = !info.exists() || (info.isFile() && info.size() == 0);
+    m_db = std::make_unique<SQLite::Database>(databasePath.toStdString(),
+                                              SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    // The first statement is also the one that finds out whether the file is a database.
+    m_db->execAndGet("PRAGMA journal_mode = WAL");
+    m_db->exec("PRAGMA synchronous = FULL");
+    createTables(false);
+    if (isNewStore) {
+        m_defaults.set(startHistoryDate, m_clock.nowSeconds());
+        m_defaults.synchronize();
+    }
+    if (versionNeedsWrite(versionPath))
+        writeFileAtomically(versionPath, QByteArray(currentVersion));
+}
+
+void HistoryStore::createTables(bool settingsOnly) {
+    if (!m_db)
+        return;
+    SQLite::Transaction transaction(*m_db);
+    for (const Table& table : schema()) {
+        const bool isSettingsTable = std::string_view(table.name) == "ExcludedApps" ||
+                                     std::string_view(table.name) == "AverageTimePerCharge";
+        if (!settingsOnly || isSettingsTable)
+            createTable(*m_db, table);
+    }
+    transaction.commit();
+}
+
+bool HistoryStore::moveAside(const QString& databasePath) {
+    const QString stamp = m_clock.now().toUTC().toString("yyyyMMdd-HHmmss");
+    QString aside = databasePath + ".unreadable-" + stamp;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo::exists(aside + "-wal"); ++n)
+        aside = databasePath + ".unreadable-" + stamp + "-" + QString::number(n);
+    // The journal files go first: a new database must never meet the old one's write-ahead log.
+    std::vector<std::pair<QString, QString>> moved;
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm"), QString()}) {
+        const QString from = databasePath + suffix;
+        if (suffix.size() && !QFileInfo::exists(from))
+            continue;
+        if (!QFile::rename(from, aside + suffix)) {
+            HistoryLog::line("Cannot move " + from + " aside");
+            for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+                QFile::rename(it->second, it->first);
+            return false;
+        }
+        moved.emplace_back(from, aside + suffix);
+    }
+    HistoryLog::line("Moved the unreadable history database aside to " + aside);
+    return true;
+}
+
+void HistoryStore::reportOpenFailure(const QString& description) {
+    HistoryLog::line(description);
+    m_usage.trackError("1", description);
+}

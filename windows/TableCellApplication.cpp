@@ -1,0 +1,30 @@
+#include "windows/TableCellApplication.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+
+TableCellApplication::TableCellApplication(QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("TableCellWithButton"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 0, 8, 0);
+    row->setSpacing(6);
+    m_indicatorBox = new QFrame(this);
+    m_indicatorBox->setObjectName(QStringLiteral("indicatorBox"));
+    m_indicatorBox->setFixedSize(10, 10);
+    m_indicatorBox->setAutoFillBackground(true);
+    m_textField = new QLabel(this);
+    m_textField->setObjectName(QStringLiteral("textField"));
+    row->addWidget(m_indicatorBox);
+    row->addWidget(m_textField, 1);
+}
+
+void TableCellApplication::setLevelColour(const QColor& colour) {
+    QPalette box = m_indicatorBox->palette();
+    box.setColor(QPalette::Window, colour);
+    m_indicatorBox->setPalette(box);
+    QPalette text = m_textField->palette();
+    text.setColor(QPalette::WindowText, colour);
+    m_textField->setPalette(text);
+}

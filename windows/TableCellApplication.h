@@ -1,0 +1,28 @@
+#pragma once
+// The level cell of the processor-usage table: a box filled with the colour of the application's
+// power figure, a word in the same colour, and the application of the row.
+
+#include "platform/RunningApplication.h"
+
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+
+class TableCellApplication : public QWidget {
+    Q_OBJECT
+public:
+    explicit TableCellApplication(QWidget* parent = nullptr);
+
+    QFrame* indicatorBox() const { return m_indicatorBox; }
+    QLabel* textField() const { return m_textField; }
+
+    RunningApplicationPtr application;
+
+    // Box fill and text colour.
+    void setLevelColour(const QColor& colour);
+
+private:
+    QFrame* m_indicatorBox = nullptr;
+    QLabel* m_textField = nullptr;
+};
