@@ -31,7 +31,8 @@ void LoginItemManager::startObserving() {
         return;
     m_observing = true;
     // The change itself is not read: the setting's current value decides.
-    m_pref.addKeyPathObserver(this, "pref.isLaunchOnStartup", [this] { applySetting(); });
+    m_pref.addKeyPathObserver(this, PreferencesManager::KeyPath::isLaunchOnStartup,
+                              [this] { applySetting(); });
 }
 
 void LoginItemManager::applySetting() {

@@ -4,6 +4,8 @@
 // ("pref.<setting>") are called, then "PreferencesManagerDidUpdate" and the group notification
 // are posted. Reads are safe from any thread.
 
+#include "app/PreferencesSettings.h"
+
 #include <QReadWriteLock>
 #include <QString>
 #include <QStringList>
@@ -27,6 +29,13 @@ public:
     static constexpr const char* notificationsPrefDidUpdateNotification =
         "notificationsPrefDidUpdateNotification";
     static constexpr int settingCount = 81;
+
+    // The key path of each setting ("pref.<setting>"), for addKeyPathObserver.
+    struct KeyPath {
+#define KORVALEN_KEY_PATH(cpp, kind, name) static constexpr const char* name = "pref." #name;
+        KORVALEN_SETTINGS(KORVALEN_KEY_PATH)
+#undef KORVALEN_KEY_PATH
+    };
 
     // The instance that the composition root installed; readable from any thread.
     static PreferencesManager& shared();

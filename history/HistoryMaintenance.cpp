@@ -73,7 +73,7 @@ void HistoryMaintenance::clearHistory() {
     m_defaults.synchronize();
     m_queues.mainAsync([this, alive = std::weak_ptr<int>(m_alive)] {
         if (alive.lock())
-            m_center.post("historyLoggingDataDidUpdate", m_sender);
+            m_center.post(historyLoggingDataDidUpdateNotification, m_sender);
     });
 }
 
@@ -89,6 +89,6 @@ void HistoryMaintenance::clearBatteryUsage() {
     }
     m_queues.mainAsync([this, alive = std::weak_ptr<int>(m_alive)] {
         if (alive.lock())
-            m_center.post("batteryUsageLoggingDataDidUpdate", m_sender);
+            m_center.post(batteryUsageLoggingDataDidUpdateNotification, m_sender);
     });
 }

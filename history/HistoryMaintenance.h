@@ -18,6 +18,10 @@ class UserDefaults;
 
 class HistoryMaintenance {
 public:
+    static constexpr const char* historyLoggingDataDidUpdateNotification = "historyLoggingDataDidUpdate";
+    static constexpr const char* batteryUsageLoggingDataDidUpdateNotification =
+        "batteryUsageLoggingDataDidUpdate";
+
     HistoryMaintenance(QueueManager& queues, Clock& clock, UserDefaults& defaults, NotificationCenter& center,
                        UsageReporter& usage, HistoryStore& store, const void* sender);
 

@@ -47,8 +47,9 @@ void HistoryManager::start() {
         return;
     m_queues.databaseSync([this] { openDatabase(m_dataLocation); });
     applyLoggingSettings();
-    m_preferences.addKeyPathObserver(this, "pref.isEnableHistoryLogging", [this] { applyLoggingSettings(); });
-    m_preferences.addKeyPathObserver(this, "pref.isEnableBatteryUsageLogging",
+    m_preferences.addKeyPathObserver(this, PreferencesManager::KeyPath::isEnableHistoryLogging,
+                                     [this] { applyLoggingSettings(); });
+    m_preferences.addKeyPathObserver(this, PreferencesManager::KeyPath::isEnableBatteryUsageLogging,
                                      [this] { applyLoggingSettings(); });
 }
 

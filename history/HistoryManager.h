@@ -56,6 +56,11 @@ public:
     static constexpr const char* currentVersion = HistoryStore::currentVersion;
     // User-defaults key: seconds since 1970 from which history exists.
     static constexpr const char* startHistoryDate = HistoryStore::startHistoryDate;
+    // Posted after the user's clear commands, with this store as sender.
+    static constexpr const char* historyLoggingDataDidUpdateNotification =
+        HistoryMaintenance::historyLoggingDataDidUpdateNotification;
+    static constexpr const char* batteryUsageLoggingDataDidUpdateNotification =
+        HistoryMaintenance::batteryUsageLoggingDataDidUpdateNotification;
 
     // The store that the composition root installed.
     static HistoryManager& shared();

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr const char* batteryDidUpdate = "BatteryServiceDidUpdate";
 constexpr qint64 hourMs = 3600 * 1000;
 
 qint64 floorDiv(qint64 a, qint64 b) {
@@ -66,12 +65,12 @@ void PowerLogger::applyHistoryLoggingSetting() {
             flushStopwatch();
             restartStopwatch(*state);
         }
-        m_context.center.addObserver(this, batteryDidUpdate,
+        m_context.center.addObserver(this, BatteryService::didUpdateNotification,
                                      [this](const Notification&) { updateHistoryData(); });
     } else {
         flushStopwatch();
         m_powerStopwatch.clear();
-        m_context.center.removeObserver(this, batteryDidUpdate);
+        m_context.center.removeObserver(this, BatteryService::didUpdateNotification);
     }
 }
 

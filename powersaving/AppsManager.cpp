@@ -16,9 +16,11 @@
 #include <QSet>
 
 namespace {
-const QString isQuitAllOpenAppsKeyPath = QStringLiteral("pref.isQuitAllOpenApps");
-const QString whenOnBatteryKeyPath = QStringLiteral("pref.isQuitAllOpenAppsWhenOnBattery");
-const QString whenAirplaneModeKeyPath = QStringLiteral("pref.isQuitAllOpenAppsWhenAirplaneMode");
+const QString isQuitAllOpenAppsKeyPath = QString::fromLatin1(PreferencesManager::KeyPath::isQuitAllOpenApps);
+const QString whenOnBatteryKeyPath =
+    QString::fromLatin1(PreferencesManager::KeyPath::isQuitAllOpenAppsWhenOnBattery);
+const QString whenAirplaneModeKeyPath =
+    QString::fromLatin1(PreferencesManager::KeyPath::isQuitAllOpenAppsWhenAirplaneMode);
 
 // Desktop ids carry the ".desktop" suffix; the fixed identifiers do not.
 QString withoutDesktopSuffix(const QString& identifier) {

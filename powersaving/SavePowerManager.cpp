@@ -16,9 +16,9 @@
 #include <mutex>
 
 namespace {
-const QString keyPathWiFi = QStringLiteral("pref.isTurnWiFiOff");
-const QString keyPathBluetooth = QStringLiteral("pref.isTurnBluetoothOff");
-const QString keyPathTransparency = QStringLiteral("pref.isReduceTransparency");
+const QString keyPathWiFi = QString::fromLatin1(PreferencesManager::KeyPath::isTurnWiFiOff);
+const QString keyPathBluetooth = QString::fromLatin1(PreferencesManager::KeyPath::isTurnBluetoothOff);
+const QString keyPathTransparency = QString::fromLatin1(PreferencesManager::KeyPath::isReduceTransparency);
 
 // Counts the jobs of the restore at quit down to zero; waited on with a bound.
 struct Latch {

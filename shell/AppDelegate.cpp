@@ -43,15 +43,22 @@
 #include "windows/AboutWindowsController.h"
 #include "windows/AppHelperController.h"
 #include "windows/BatteryHealthVC.h"
+#include "windows/CapacityHistoryVC.h"
+#include "windows/ChartPageEnvironment.h"
 #include "windows/DetailsVC.h"
+#include "windows/DisabledScreenVC.h"
 #include "windows/FlightModeManagerControls.h"
+#include "windows/HealthHistoryChartVC.h"
+#include "windows/HistoryVC.h"
 #include "windows/MessageBoxConfirmationAlert.h"
 #include "windows/PermissionAlertVC.h"
+#include "windows/PowerHistoryChartVC.h"
 #include "windows/PreferencesStoryboard.h"
 #include "windows/PreferencesViewController.h"
 #include "windows/ScreensStoryboard.h"
 #include "windows/StatusBarPanels.h"
 #include "windows/TopWindowController.h"
+#include "windows/UsageHistoryChartVC.h"
 #include "windows/WidgetController.h"
 #include "windows/WidgetTopWindowsController.h"
 #include "windows/WindowController.h"
@@ -393,6 +400,46 @@ void AppDelegate::registerPages() {
     });
     m_screens->registerPage(QStringLiteral("DetailsVC"),
                             [this, battery] { return new DetailsVC(battery, *m_pref, m_env.reporter); });
+    m_screens->registerPage(QStringLiteral("HistoryVC"), [this, battery] {
+        return new HistoryVC(*m_pref, m_env.center, m_env.reporter, Clock::shared(), historyCharts(battery));
+    });
+}
+
+HistoryVC::ChartsStoryboard AppDelegate::historyCharts(std::function<BatteryService*()> battery) {
+    // Made when the main window is, after the start-up sequence: the store exists by then.
+    HistoryManager* history = m_history.get();
+    const DataProvider::Connection connection = [history]() -> SQLite::Database* {
+        return history ? history->connection() : nullptr;
+    };
+    Clock& clock = Clock::shared();
+    QueueManager& queues = QueueManager::shared();
+    UsageReporter& usage = m_env.reporter;
+    UserDefaults& defaults = m_env.defaults;
+    const ChartPageEnvironment environment{queues, *m_pref, usage, clock};
+    auto power = std::make_shared<const PowerDataProvider>(clock, defaults, queues, usage, connection);
+    auto level = std::make_shared<const UsageDataProvider>(clock, defaults, queues, usage, connection);
+    auto cycles = std::make_shared<const HealthDataProvider>(clock, defaults, queues, usage, connection);
+    // Asked on the database queue; the reader keeps its values behind its own lock.
+    auto capacity = std::make_shared<const CapacityDataProvider>(
+        clock, defaults, queues, usage, connection, [battery]() -> std::optional<qint64> {
+            const BatteryService* reader = battery();
+            return reader ? reader->designCapacity() : std::nullopt;
+        });
+    return [this, environment, power, level, cycles, capacity](const QString& id) -> QWidget* {
+        if (id == QLatin1String("PowerHistoryChartVC"))
+            return new PowerHistoryChartVC(environment, power);
+        if (id == QLatin1String("UsageHistoryChartVC"))
+            return new UsageHistoryChartVC(environment, level);
+        if (id == QLatin1String("CapacityHistoryVC"))
+            return new CapacityHistoryVC(environment, capacity);
+        if (id == QLatin1String("HealthHistoryChartVC"))
+            return new HealthHistoryChartVC(environment, cycles);
+        if (id == QLatin1String("DisabledScreenVC"))
+            return new DisabledScreenVC(Localization::text("History logging is turned off. Turn it on in "
+                                                           "Preferences to see your battery's history."),
+                                        [this] { showPreferences(); });
+        return nullptr;
+    };
 }
 
 void AppDelegate::registerWindowStoryboards() {

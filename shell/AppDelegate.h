@@ -134,6 +134,8 @@ private:
     void installDataProviders();
     void registerDefaultSettings();
     void registerPages();
+    // The chart pages of the history page, over providers of the store and the battery reader.
+    std::function<QWidget*(const QString&)> historyCharts(std::function<BatteryService*()> battery);
     void registerWindowStoryboards();
     void startUsageReporting();
     void configureUpdaterOnFirstRun();

@@ -9,6 +9,7 @@
 #include "platform/DockObserver.h"
 #include "platform/DockService.h"
 #include "platform/Workspace.h"
+#include "powersaving/AppsManager.h"
 #include "statusbar/DockItemManagerDelegate.h"
 
 #include <QGuiApplication>
@@ -17,9 +18,10 @@
 
 namespace {
 
-const QStringList settingKeyPaths = {QStringLiteral("pref.isShowAssistant"),
-                                     QStringLiteral("pref.isAlwaysShowAssistant"),
-                                     QStringLiteral("pref.isEnableBatteryUsageLogging")};
+const QStringList settingKeyPaths = {
+    QString::fromLatin1(PreferencesManager::KeyPath::isShowAssistant),
+    QString::fromLatin1(PreferencesManager::KeyPath::isAlwaysShowAssistant),
+    QString::fromLatin1(PreferencesManager::KeyPath::isEnableBatteryUsageLogging)};
 
 QString withoutDesktopSuffix(QString id) {
     if (id.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive))
@@ -98,7 +100,7 @@ void DockItemManager::startUpdating() {
     // The sampler posts from whichever thread finished the sample.
     m_c.center.addObserver(this, QString::fromLatin1(EnergyService::statisticsDataDidUpdateNotification),
                            [this](const Notification&) { onMainThread([this] { updateDockItems(); }); });
-    m_c.center.addObserver(this, QString::fromLatin1(appListDidUpdateNotification),
+    m_c.center.addObserver(this, QString::fromLatin1(AppsManager::appListDidUpdateNotification),
                            [this](const Notification&) { onMainThread([this] { scheduleUpdate(); }); });
     m_isUpdateDidStart = true;
     updateDockItems();
@@ -107,7 +109,7 @@ void DockItemManager::startUpdating() {
 void DockItemManager::stopUpdating() {
     m_c.center.removeObserver(this, QString::fromLatin1(dockDidUpdateNotification));
     m_c.center.removeObserver(this, QString::fromLatin1(EnergyService::statisticsDataDidUpdateNotification));
-    m_c.center.removeObserver(this, QString::fromLatin1(appListDidUpdateNotification));
+    m_c.center.removeObserver(this, QString::fromLatin1(AppsManager::appListDidUpdateNotification));
     removeDockObserver();
     if (m_c.closeAppHelper)
         m_c.closeAppHelper();

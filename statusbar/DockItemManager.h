@@ -28,7 +28,6 @@ class Workspace;
 class DockItemManager {
 public:
     static constexpr const char* dockDidUpdateNotification = "DockDidUpdate";
-    static constexpr const char* appListDidUpdateNotification = "appListDidUpdate";
     // Seconds from a change of the Dock's tiles to "DockDidUpdate".
     static constexpr double dockChangeDelay = 0.1;
 

@@ -11,6 +11,7 @@
 #include "platform/ApplicationService.h"
 #include "platform/StatusBarService.h"
 #include "platform/SystemSettingsService.h"
+#include "powersaving/FlightModeManager.h"
 #include "statusbar/StatusBarSettings.h"
 
 #include <QCursor>
@@ -84,7 +85,8 @@ void StatusBarManager::start() {
     m_started = true;
     m_center.addObserver(this, PreferencesManager::menuBarPrefDidUpdateNotification,
                          [this](const Notification&) { generateModificationFunctions(); });
-    m_center.addObserver(this, "flightModeDidUpdate", [this](const Notification&) { stateDidChange(); });
+    m_center.addObserver(this, FlightModeManager::didUpdateNotification,
+                         [this](const Notification&) { stateDidChange(); });
     generateModificationFunctions();
     m_systemInformation->setDelegate(m_samplerDelegate);
 }

@@ -60,8 +60,9 @@ void StatusBarPreferences::startObserving() {
         return;
     m_observing = true;
     formatReadings();
-    m_center.addObserver(this, "BatteryServiceDidUpdate", [this](const Notification&) { update(); });
-    m_pref.addKeyPathObserver(this, "pref.isReadOutRawBatteryData", [this] {
+    m_center.addObserver(this, BatteryService::didUpdateNotification,
+                         [this](const Notification&) { update(); });
+    m_pref.addKeyPathObserver(this, PreferencesManager::KeyPath::isReadOutRawBatteryData, [this] {
         const bool raw = m_pref.isReadOutRawBatteryData();
         if (raw != m_isReadOutRawBatteryData) {
             m_isReadOutRawBatteryData = raw;

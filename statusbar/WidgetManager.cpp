@@ -17,7 +17,8 @@ void WidgetManager::start() {
     if (m_isStarted)
         return;
     m_isStarted = true;
-    for (const char* keyPath : {"pref.isShowWidget", "pref.isEnableBatteryUsageLogging"})
+    for (const char* keyPath : {PreferencesManager::KeyPath::isShowWidget,
+                                PreferencesManager::KeyPath::isEnableBatteryUsageLogging})
         m_pref.addKeyPathObserver(this, QString::fromLatin1(keyPath), [this] { updateWidget(); });
     updateWidget();
 }

@@ -1,0 +1,105 @@
+#include "windows/BaseLineChartVC.h"
+
+#include "foundation/Clock.h"
+#include "foundation/Localization.h"
+#include "foundation/QueueManager.h"
+#include "windows/AxisValueFormatter.h"
+#include "windows/ChartStyle.h"
+#include "windows/LineChartView.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+BaseLineChartVC::BaseLineChartVC(const QString& identifier, ChartPageEnvironment environment, QWidget* parent)
+    : ViewController(parent)
+    , m_environment(environment) {
+    setObjectName(identifier);
+    m_lineChartView = new LineChartView(this);
+    m_lineChartView->setObjectName(QStringLiteral("lineChartView"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_lineChartView);
+}
+
+void BaseLineChartVC::viewDidLoad() {
+    setupChart();
+}
+
+void BaseLineChartVC::viewWillAppear() {
+    m_lineChartView->animate(ChartStyle::animationDurationMs);
+    m_environment.trackHistorySection(usageEventValue());
+}
+
+void BaseLineChartVC::setupChart() {
+    ChartStyle::apply(*m_lineChartView, Localization::text("No data"));
+    m_lineChartView->setLeftAxisEnabled(true);
+    m_lineChartView->notifyDataSetChanged();
+}
+
+void BaseLineChartVC::setChartData(std::optional<LineChartData> data, HistoryDateMode mode,
+                                   const std::optional<QDateTime>& start,
+                                   const std::optional<QDateTime>& /*end*/) {
+    const PreferencesManager& pref = m_environment.pref;
+    const QTimeZone zone = m_environment.clock.timeZone();
+    LineChartView& view = *m_lineChartView;
+    switch (mode) {
+    case HistoryDateMode::day:
+        view.setXAxisLabelCount(8);
+        view.setXAxisMinimum(0);
+        view.setXAxisMaximum(23);
+        view.setXAxisValueFormatter(std::make_shared<AxisValueFormatter>(mode, std::nullopt, pref, zone));
+        break;
+    case HistoryDateMode::week:
+        if (!start)
+            return;
+        view.setXAxisLabelCount(7);
+        view.setXAxisMinimum(0);
+        view.setXAxisMaximum(6);
+        view.setXAxisValueFormatter(
+            std::make_shared<AxisValueFormatter>(mode, start->toMSecsSinceEpoch() / 1000.0, pref, zone));
+        break;
+    case HistoryDateMode::month: {
+        if (!start)
+            return;
+        const int days = start->toTimeZone(zone).date().daysInMonth();
+        view.setXAxisLabelCount(days / 2);
+        view.setXAxisMinimum(1);
+        view.setXAxisMaximum(days);
+        view.setXAxisValueFormatter(nullptr);
+        break;
+    }
+    case HistoryDateMode::year:
+        view.setXAxisLabelCount(12);
+        view.setXAxisMinimum(1);
+        view.setXAxisMaximum(12);
+        view.setXAxisValueFormatter(std::make_shared<AxisValueFormatter>(mode, std::nullopt, pref, zone));
+        break;
+    }
+    view.setData(std::move(data));
+    view.notifyDataSetChanged();
+}
+
+void BaseLineChartVC::loadChart(HistoryDateMode mode, const std::optional<QDateTime>& date,
+                                Completion completion) {
+    load(mode, date, std::nullopt, std::move(completion));
+}
+
+void BaseLineChartVC::loadChartInRange(const std::optional<QDateTime>& start,
+                                       const std::optional<QDateTime>& end, Completion completion) {
+    load(HistoryDateMode::week, start, end, std::move(completion));
+}
+
+void BaseLineChartVC::load(HistoryDateMode mode, std::optional<QDateTime> start, std::optional<QDateTime> end,
+                           Completion completion) {
+    // A page asked before it was first shown is styled first.
+    loadViewIfNeeded();
+    QPointer<BaseLineChartVC> self(this);
+    DataCompletion apply = [self, mode, start, end,
+                            completion = std::move(completion)](std::optional<LineChartData> data) {
+        if (self)
+            self->setChartData(std::move(data), mode, start, end);
+        if (completion)
+            completion();
+    };
+    m_environment.queues.databaseAsync(chartJob(mode, start, end, std::move(apply)));
+}
