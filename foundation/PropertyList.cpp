@@ -1,11 +1,16 @@
 #include "foundation/PropertyList.h"
 
+#include "foundation/AtomicFile.h"
+#include "foundation/BoundedFileReader.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QTimeZone>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <plist/plist.h>
+#include <vector>
 
 namespace {
 
@@ -17,7 +22,10 @@ struct PlistDeleter {
 };
 using PlistPtr = std::unique_ptr<void, PlistDeleter>;
 
-QVariant toVariant(plist_t node) {
+// The nesting was checked before parsing; the depth guard keeps the conversion bounded anyway.
+QVariant toVariant(plist_t node, int depth = 0) {
+    if (depth > PropertyList::maximumDepth)
+        return {};
     switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
         uint8_t b = 0;
@@ -60,7 +68,7 @@ QVariant toVariant(plist_t node) {
         QVariantList list;
         const uint32_t n = plist_array_get_size(node);
         for (uint32_t i = 0; i < n; ++i)
-            list.append(toVariant(plist_array_get_item(node, i)));
+            list.append(toVariant(plist_array_get_item(node, i), depth + 1));
         return list;
     }
     case PLIST_DICT: {
@@ -73,7 +81,7 @@ QVariant toVariant(plist_t node) {
             plist_dict_next_item(node, it, &key, &value);
             if (!key)
                 break;
-            map.insert(QString::fromUtf8(key), toVariant(value));
+            map.insert(QString::fromUtf8(key), toVariant(value, depth + 1));
             std::free(key);
         }
         std::free(it);
@@ -130,24 +138,219 @@ plist_t fromVariant(const QVariant& v) {
     }
 }
 
+// Skips from `at` past the first occurrence of `end`; the data's size when there is none.
+qsizetype skipPast(const QByteArray& data, qsizetype at, const char* end) {
+    const qsizetype found = data.indexOf(end, at);
+    return found < 0 ? data.size() : found + qsizetype(qstrlen(end));
+}
+
+bool startsAt(const QByteArray& data, qsizetype at, const char* text) {
+    const qsizetype length = qsizetype(qstrlen(text));
+    return data.size() - at >= length && std::memcmp(data.constData() + at, text, size_t(length)) == 0;
+}
+
+bool isContainerTag(const QByteArray& data, qsizetype at) {
+    for (const char* name : {"array", "dict"}) {
+        const qsizetype length = qsizetype(qstrlen(name));
+        if (startsAt(data, at, name)) {
+            const char next = at + length < data.size() ? data.at(at + length) : '>';
+            if (next == '>' || next == '/' || next == ' ' || next == '\t' || next == '\n' || next == '\r')
+                return true;
+        }
+    }
+    return false;
+}
+
+std::optional<int> xmlDepth(const QByteArray& data, int limit) {
+    int depth = 0;
+    int deepest = 0;
+    qsizetype i = 0;
+    while ((i = data.indexOf('<', i)) >= 0) {
+        if (startsAt(data, i, "<!--")) {
+            i = skipPast(data, i + 4, "-->");
+        } else if (startsAt(data, i, "<![CDATA[")) {
+            i = skipPast(data, i + 9, "]]>");
+        } else if (startsAt(data, i, "<?")) {
+            i = skipPast(data, i + 2, "?>");
+        } else if (startsAt(data, i, "</")) {
+            if (isContainerTag(data, i + 2))
+                depth = std::max(0, depth - 1);
+            i = skipPast(data, i + 2, ">");
+        } else {
+            const bool container = isContainerTag(data, i + 1);
+            const qsizetype close = data.indexOf('>', i);
+            const bool empty = close > 0 && data.at(close - 1) == '/';
+            if (container && !empty && ++depth > limit)
+                return std::nullopt;
+            deepest = std::max(deepest, depth);
+            i = close < 0 ? data.size() : close + 1;
+        }
+    }
+    return deepest;
+}
+
+quint64 bigEndian(const uchar* p, int size) {
+    quint64 value = 0;
+    for (int i = 0; i < size; ++i)
+        value = (value << 8) | p[i];
+    return value;
+}
+
+// Walks the object table of a binary list without recursion: each container's height is its
+// tallest child's plus one; a reference back into the current path is a cycle.
+std::optional<int> binaryDepth(const QByteArray& data, int limit) {
+    const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
+    const quint64 size = quint64(data.size());
+    if (size < 8 + 32)
+        return std::nullopt;
+    const uchar* trailer = bytes + size - 32;
+    const int offsetSize = trailer[6];
+    const int refSize = trailer[7];
+    const quint64 objects = bigEndian(trailer + 8, 8);
+    const quint64 top = bigEndian(trailer + 16, 8);
+    const quint64 table = bigEndian(trailer + 24, 8);
+    if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8 || objects == 0 || objects > size ||
+        top >= objects || table > size - 32 || (size - 32 - table) / quint64(offsetSize) < objects)
+        return std::nullopt;
+
+    struct Container {
+        quint64 refs = 0; // where the references start
+        quint64 count = 0;
+    };
+    auto containerAt = [&](quint64 object) -> std::optional<std::optional<Container>> {
+        const quint64 offset = bigEndian(bytes + table + object * quint64(offsetSize), offsetSize);
+        if (offset >= size - 32)
+            return std::nullopt;
+        const int type = bytes[offset] >> 4;
+        if (type != 0xA && type != 0xC && type != 0xD)
+            return std::optional<Container>();
+        quint64 count = bytes[offset] & 0x0F;
+        quint64 refs = offset + 1;
+        if (count == 0x0F) {
+            if (refs >= size - 32 || (bytes[refs] >> 4) != 0x1 || (bytes[refs] & 0x0F) > 3)
+                return std::nullopt;
+            const int length = 1 << (bytes[refs] & 0x0F);
+            if (refs + 1 + quint64(length) > size - 32)
+                return std::nullopt;
+            count = bigEndian(bytes + refs + 1, length);
+            refs += 1 + quint64(length);
+        }
+        if (type == 0xD) {
+            if (count > size)
+                return std::nullopt;
+            count *= 2;
+        }
+        if (count > (size - 32 - refs) / quint64(refSize))
+            return std::nullopt;
+        return std::optional<Container>(Container{refs, count});
+    };
+
+    enum : uchar { unseen, onPath, done };
+    std::vector<uchar> state(objects, unseen);
+    std::vector<int> height(objects, 0);
+    struct Frame {
+        quint64 object;
+        Container container;
+        quint64 next = 0;
+        int tallest = 0;
+    };
+    std::vector<Frame> path;
+    auto enter = [&](quint64 object) -> bool {
+        const auto container = containerAt(object);
+        if (!container)
+            return false;
+        if (!*container) {
+            state[object] = done;
+            return true;
+        }
+        state[object] = onPath;
+        path.push_back(Frame{object, **container});
+        return int(path.size()) <= limit;
+    };
+    if (!enter(top))
+        return std::nullopt;
+    while (!path.empty()) {
+        Frame& frame = path.back();
+        if (frame.next < frame.container.count) {
+            const quint64 child =
+                bigEndian(bytes + frame.container.refs + frame.next * quint64(refSize), refSize);
+            ++frame.next;
+            if (child >= objects || state[child] == onPath)
+                return std::nullopt;
+            if (state[child] == done)
+                frame.tallest = std::max(frame.tallest, height[child]);
+            else if (!enter(child))
+                return std::nullopt;
+            continue;
+        }
+        const quint64 object = frame.object;
+        height[object] = frame.tallest + 1;
+        state[object] = done;
+        path.pop_back();
+        if (!path.empty())
+            path.back().tallest = std::max(path.back().tallest, height[object]);
+    }
+    return height[top];
+}
+
 } // namespace
 
-std::optional<QVariant> PropertyList::fromData(const QByteArray& data) {
-    if (data.isEmpty() || data.size() > 64 * 1024 * 1024)
+std::optional<int> PropertyList::nestingDepth(const QByteArray& data, int limit) {
+    if (data.startsWith("bplist00"))
+        return binaryDepth(data, limit);
+    return xmlDepth(data, limit);
+}
+
+std::optional<QVariant> PropertyList::fromData(const QByteArray& data, QString* error) {
+    auto fail = [error](const char* why) -> std::optional<QVariant> {
+        if (error)
+            *error = QString::fromLatin1(why);
         return std::nullopt;
+    };
+    if (data.isEmpty())
+        return fail("empty");
+    if (data.size() > maximumFileSize)
+        return fail("over the size limit");
+    // libplist parses, converts and frees nested containers recursively.
+    if (!nestingDepth(data))
+        return fail("nested too deeply or malformed");
     plist_t root = nullptr;
     plist_from_memory(data.constData(), static_cast<uint32_t>(data.size()), &root);
     if (!root)
-        return std::nullopt;
+        return fail("not a property list");
     PlistPtr guard(root);
     return toVariant(root);
 }
 
-std::optional<QVariant> PropertyList::readFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return fromData(file.readAll());
+PropertyList::ReadResult PropertyList::read(const QString& path, qint64 limit) {
+    ReadResult result;
+    QByteArray data;
+    if (path.startsWith(QLatin1Char(':'))) {
+        QFile resource(path);
+        if (!resource.open(QIODevice::ReadOnly)) {
+            result.missing = true;
+            result.error = path + QStringLiteral(": no such resource");
+            return result;
+        }
+        data = resource.read(limit + 1);
+    } else {
+        BoundedFileReader::Result file = BoundedFileReader::read(path, limit);
+        if (!file.ok()) {
+            result.missing = file.status == BoundedFileReader::Status::Missing;
+            result.error = file.message;
+            return result;
+        }
+        data = std::move(file.data);
+    }
+    if (data.size() > limit) {
+        result.error = path + QStringLiteral(": over the size limit");
+        return result;
+    }
+    QString why;
+    result.value = fromData(data, &why);
+    if (!result.value)
+        result.error = path + QStringLiteral(": ") + why;
+    return result;
 }
 
 QByteArray PropertyList::toXml(const QVariant& value) {
@@ -163,16 +366,11 @@ QByteArray PropertyList::toXml(const QVariant& value) {
     return out;
 }
 
-bool PropertyList::writeFile(const QString& path, const QVariant& value) {
+std::optional<QString> PropertyList::write(const QString& path, const QVariant& value) {
     const QByteArray xml = toXml(value);
     if (xml.isEmpty())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(xml) != xml.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+        return path + QStringLiteral(": nothing to write");
+    if (auto failure = AtomicFile::write(path, xml))
+        return failure->message;
+    return std::nullopt;
 }

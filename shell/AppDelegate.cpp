@@ -30,6 +30,7 @@
 #include "platform/Platform.h"
 #include "platform/SoftwareUpdater.h"
 #include "platform/SystemSettingsService.h"
+#include "platform/UserNotificationService.h"
 #include "platform/Workspace.h"
 #include "powersaving/AppsManager.h"
 #include "powersaving/FlightModeManager.h"
@@ -138,6 +139,7 @@ PreferencesEnvironment AppDelegate::preferencesEnvironment() {
 
 AppDelegate::~AppDelegate() {
     *m_alive = false;
+    m_env.defaults.setProblemHandler(nullptr);
     // The overlay windows' contents refer to these; the windows go first.
     if (m_dockItemManager)
         m_dockItemManager->stop();
@@ -198,6 +200,15 @@ void AppDelegate::setup() {
     UserDefaults& defaults = m_env.defaults;
     ApplicationService* application = m_env.platform.application.get();
 
+    // Settings that cannot be read or saved are the user's loss: told once each, on screen.
+    std::weak_ptr<bool> alive = m_alive;
+    defaults.setProblemHandler([this, alive](const QString& message) {
+        m_env.mainQueue.async([this, alive, message] {
+            if (auto flag = alive.lock(); flag && *flag && m_env.platform.notifications)
+                m_env.platform.notifications->deliver(QStringLiteral("Korvalen"), message);
+        });
+    });
+
     // 1.
     defaults.set("NSApplicationCrashOnExceptions", true);
 
@@ -248,6 +259,9 @@ void AppDelegate::setup() {
     }
     PreferencesManager::setShared(m_pref);
     m_pref->startObservingDefaults();
+    // Other programs may edit the settings file while this one runs; their changes reach the
+    // store's observers like any other.
+    defaults.watchFile();
     registerPages();
     registerWindowStoryboards();
     // Made here, before any service asks for them, so that every caller reaches these instances.
@@ -460,7 +474,7 @@ void AppDelegate::registerWindowStoryboards() {
             auto about = std::make_unique<AboutViewController>(BundleInfo::mainInfoDictionary(), *m_pref,
                                                                m_env.reporter);
             about->setWindowTitle(Localization::text("About Korvalen"));
-            about->setWindowFlag(Qt::Dialog);
+            about->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
             return about;
         });
     });
@@ -490,6 +504,14 @@ void AppDelegate::configureUpdaterOnFirstRun() {
     UserDefaults& defaults = m_env.defaults;
     if (defaults.boolForKey("isNotFirstRun"))
         return;
+    // Not a first run, only a lost flag: the settings file was unreadable and kept aside, or it
+    // cannot be saved (then the flag would be lost again and every start would reset launch at
+    // login).
+    if (!defaults.keptAsidePath().isEmpty() || defaults.lastSaveFailed()) {
+        defaults.set("isNotFirstRun", true);
+        defaults.synchronize();
+        return;
+    }
     if (m_env.platform.loginItem && !m_env.platform.loginItem->setEnabled(m_pref->isLaunchOnStartup()))
         qWarning("AppDelegate: could not set launch at login on first run");
     showMainWindow();
@@ -632,6 +654,8 @@ void AppDelegate::applicationWillTerminate() {
     if (m_terminated)
         return;
     m_terminated = true;
+    // Saved first, in case what follows does not finish within the shutdown's bound.
+    m_env.defaults.synchronize();
     qInfo("Korvalen: shutting down");
 
     // 1.

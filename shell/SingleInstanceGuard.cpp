@@ -1,15 +1,24 @@
 #include "shell/SingleInstanceGuard.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <sys/socket.h>
 
 namespace {
-constexpr int handOffTimeoutMs = 2000;
-constexpr int claimLockTimeoutMs = 3 * handOffTimeoutMs;
+constexpr int claimLockTimeoutMs = 3 * SingleInstanceGuard::handOffTimeoutMs;
+
+qint64 peerPid(const QLocalSocket& socket) {
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0)
+        return 0;
+    return peer.pid;
+}
 } // namespace
 
 SingleInstanceGuard::SingleInstanceGuard(QString socketPath, QObject* parent)
@@ -27,22 +36,33 @@ QString SingleInstanceGuard::defaultSocketPath() {
            "/com.korvalen.Korvalen.socket";
 }
 
-bool SingleInstanceGuard::handOffToRunningInstance() {
+// Empty when nobody listens; otherwise what became of the request.
+std::optional<SingleInstanceGuard::Claim> SingleInstanceGuard::handOffToRunningInstance() {
     QLocalSocket socket;
     socket.connectToServer(m_path);
     if (!socket.waitForConnected(handOffTimeoutMs))
-        return false;
+        return std::nullopt;
+    m_runningPid = peerPid(socket);
+    // A stopped process still has its socket accept and buffer the request: only its answer
+    // shows that it is alive.
+    QDeadlineTimer deadline(handOffTimeoutMs);
     socket.write(reopenMessage);
-    const bool sent = socket.waitForBytesWritten(handOffTimeoutMs);
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(handOffTimeoutMs);
-    return sent;
+    const qsizetype answerLength = qsizetype(qstrlen(answerMessage));
+    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(int(deadline.remainingTime()))) {
+    }
+    while (socket.bytesAvailable() < answerLength && socket.state() == QLocalSocket::ConnectedState &&
+           !deadline.hasExpired())
+        socket.waitForReadyRead(int(deadline.remainingTime()));
+    const bool answered = socket.bytesAvailable() >= answerLength;
+    // Closed without an answer: an instance that only reads the request took it all the same.
+    const bool closed = socket.state() != QLocalSocket::ConnectedState;
+    socket.abort();
+    return answered || closed ? Claim::HandedOff : Claim::NotResponding;
 }
 
-bool SingleInstanceGuard::claim() {
+SingleInstanceGuard::Claim SingleInstanceGuard::claim() {
     if (m_server)
-        return true;
+        return Claim::Primary;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     // Launches claim one at a time (two at once: a double click on the launcher), so none can
     // take the socket between another's failed hand-off and its listen. A lock left by a crashed
@@ -53,8 +73,8 @@ bool SingleInstanceGuard::claim() {
                  qPrintable(claiming.fileName()));
     // Two attempts: a socket that does not answer twice is stale (a crashed instance).
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (handOffToRunningInstance())
-            return false;
+        if (const auto handed = handOffToRunningInstance())
+            return *handed;
         if (attempt > 0)
             QLocalServer::removeServer(m_path);
         // No access options: with them the server is bound elsewhere and renamed over the path,
@@ -65,13 +85,14 @@ bool SingleInstanceGuard::claim() {
             m_server = server;
             connect(m_server, &QLocalServer::newConnection, this,
                     &SingleInstanceGuard::acceptPendingConnections);
-            return true;
+            m_runningPid = 0;
+            return Claim::Primary;
         }
         delete server;
     }
     qWarning("SingleInstanceGuard: cannot listen on %s; running without the single-instance guard",
              qPrintable(m_path));
-    return true;
+    return Claim::Primary;
 }
 
 void SingleInstanceGuard::acceptPendingConnections() {
@@ -83,8 +104,10 @@ void SingleInstanceGuard::acceptPendingConnections() {
                 return;
             // Only the one known request is acted on; anything else closes the connection.
             const QByteArray received = socket->read(expected);
-            if (received == reopenMessage)
+            if (received == reopenMessage) {
+                socket->write(answerMessage);
                 emit reopenRequested();
+            }
             socket->disconnectFromServer();
         });
     }

@@ -9,6 +9,8 @@
 namespace {
 
 int pipeFds[2] = {-1, -1};
+// The session ending (SIGHUP) quits as orderly as a request to terminate.
+constexpr int handledSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void onTerminationSignal(int signal) {
     // Only async-signal-safe work here: one byte naming the signal.
@@ -24,9 +26,13 @@ TerminationSignalHandler::TerminationSignalHandler(std::function<void(int)> onSi
     : QObject(parent)
     , m_onSignal(std::move(onSignal)) {
     if (pipeFds[0] < 0 && ::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
-        qWarning("TerminationSignalHandler: no self-pipe; SIGINT and SIGTERM keep their default action");
+        qWarning(
+            "TerminationSignalHandler: no self-pipe; SIGINT, SIGTERM and SIGHUP keep their default action");
         return;
     }
+    // A closed standard output or a peer gone from a socket is an error to handle where it
+    // happens, not a reason to die before the first message is out.
+    ::signal(SIGPIPE, SIG_IGN);
     m_notifier = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignalHandler::drain);
 
@@ -34,8 +40,8 @@ TerminationSignalHandler::TerminationSignalHandler(std::function<void(int)> onSi
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (int signal : handledSignals)
+        sigaction(signal, &action, nullptr);
 }
 
 TerminationSignalHandler::~TerminationSignalHandler() {
@@ -44,8 +50,8 @@ TerminationSignalHandler::~TerminationSignalHandler() {
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (int signal : handledSignals)
+        sigaction(signal, &action, nullptr);
 }
 
 void TerminationSignalHandler::drain() {

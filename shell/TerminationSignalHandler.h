@@ -1,6 +1,7 @@
 #pragma once
-// Turns SIGINT and SIGTERM into a call on the main thread (through a self-pipe watched by the
-// event loop), so that a signal ends the application through its normal shutdown path.
+// Turns SIGINT, SIGTERM and SIGHUP into a call on the main thread (through a self-pipe watched by
+// the event loop), so that a signal ends the application through its normal shutdown path; and
+// ignores SIGPIPE, so that writing to a closed pipe fails instead of killing the process.
 
 #include <QObject>
 #include <functional>

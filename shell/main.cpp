@@ -3,11 +3,13 @@
 #include "platform/Platform.h"
 #include "platform/linux/LinuxStatusBarService.h"
 #include "shell/AppDelegate.h"
+#include "shell/ShutdownWatchdog.h"
 #include "shell/SingleInstanceGuard.h"
 #include "shell/TerminationSignalHandler.h"
 
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -22,8 +24,19 @@ int main(int argc, char** argv) {
     // A second launch hands the reopen to the running instance; that is also how the application
     // is reached again while it shows neither window nor status item.
     SingleInstanceGuard instance;
-    if (!instance.claim())
+    switch (instance.claim()) {
+    case SingleInstanceGuard::Claim::Primary:
+        break;
+    case SingleInstanceGuard::Claim::HandedOff:
         return 0;
+    case SingleInstanceGuard::Claim::NotResponding:
+        std::fprintf(stderr,
+                     "Korvalen: another instance (pid %lld) is running but not responding; end it "
+                     "(kill %lld) and start Korvalen again.\n",
+                     static_cast<long long>(instance.runningPid()),
+                     static_cast<long long>(instance.runningPid()));
+        return 1;
+    }
 
     std::unique_ptr<Platform> platform =
         Platform::create(Platform::kindFromArguments(QApplication::arguments()));
@@ -34,6 +47,7 @@ int main(int argc, char** argv) {
     Platform::setShared(platform.get());
 
     int status = 0;
+    ShutdownWatchdog watchdog;
     {
         AppDelegate delegate(AppDelegate::standardEnvironment(*platform));
         QTimer::singleShot(0, &delegate, [&delegate, &instance] {
@@ -47,6 +61,8 @@ int main(int argc, char** argv) {
         });
         status = QApplication::exec();
         delegate.applicationWillTerminate();
+        // From here on only background work is waited for: reads in flight, queued writes.
+        watchdog.arm(std::chrono::seconds(3), status);
     }
     QueueManager::shared().shutdown();
     Platform::setShared(nullptr);

@@ -33,7 +33,7 @@ AboutViewController::AboutViewController(std::optional<QVariantMap> infoDictiona
     setAutoFillBackground(true);
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(40, 28, 40, 28);
+    column->setContentsMargins(48, 32, 48, 32);
     column->setSpacing(6);
 
     const QIcon icon = QApplication::windowIcon();
@@ -61,7 +61,7 @@ AboutViewController::AboutViewController(std::optional<QVariantMap> infoDictiona
     m_versionLabel->setForegroundRole(QPalette::PlaceholderText);
     m_versionLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(m_versionLabel);
-    setMinimumWidth(280);
+    setMinimumWidth(320);
 }
 
 void AboutViewController::viewDidLoad() {

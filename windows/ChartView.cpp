@@ -99,27 +99,34 @@ std::vector<double> ChartView::labelPositions(double min, double max, int count)
     return positions;
 }
 
+double ChartView::niceStep(double raw) {
+    if (!(raw > 0) || !std::isfinite(raw))
+        return 1;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    const double fraction = raw / magnitude;
+    const double nice = fraction <= 1     ? 1
+                        : fraction <= 2   ? 2
+                        : fraction <= 2.5 ? 2.5
+                        : fraction <= 5   ? 5
+                                          : 10;
+    return nice * magnitude;
+}
+
 std::pair<double, double> ChartView::niceRange(double low, double high) {
     if (!(high > low)) {
         const double spread = std::max(1.0, std::fabs(low) * 0.05);
         low -= spread;
         high += spread;
     }
-    const double raw = (high - low) / 5.0;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    const double fraction = raw / magnitude;
-    const double step = (fraction <= 1     ? 1
-                         : fraction <= 2   ? 2
-                         : fraction <= 2.5 ? 2.5
-                         : fraction <= 5   ? 5
-                                           : 10) *
-                        magnitude;
+    // Room above and below, so that neither the data nor a reference line sits on an edge.
+    const double margin = (high - low) * 0.08;
+    const bool nonNegative = low >= 0;
+    low -= margin;
+    high += margin;
+    const double step = niceStep((high - low) / 5.0);
     double niceLow = std::floor(low / step) * step;
-    double niceHigh = std::ceil(high / step) * step;
-    // A line on the top edge would be drawn only half.
-    if (niceHigh - high < step * 0.05)
-        niceHigh += step * 0.25;
-    if (low >= 0 && niceLow < 0)
+    const double niceHigh = std::ceil(high / step) * step;
+    if (nonNegative && niceLow < 0)
         niceLow = 0;
     return {niceLow, niceHigh};
 }
@@ -188,15 +195,7 @@ void ChartView::rebuild(bool animated) {
     m_yAxis->setLabelFormat(QStringLiteral("%.0f"));
     m_yAxis->setTickType(QValueAxis::TicksDynamic);
     m_yAxis->setTickAnchor(range.first);
-    const double raw = (range.second - range.first) / 5.0;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    const double fraction = raw / magnitude;
-    m_yAxis->setTickInterval((fraction <= 1     ? 1
-                              : fraction <= 2   ? 2
-                              : fraction <= 2.5 ? 2.5
-                              : fraction <= 5   ? 5
-                                                : 10) *
-                             magnitude);
+    m_yAxis->setTickInterval(niceStep((range.second - range.first) / 5.0));
     if (!m_leftAxisEnabled) {
         // Switched off, the axis still holds its (unseen) labels' room: the chart hides an x
         // label that reaches past the plot's left edge when nothing stands there.

@@ -64,9 +64,11 @@ public:
     // The positions of `count` labels over [min, max]: whole-number steps, as even as the count
     // allows, on multiples of the step.
     static std::vector<double> labelPositions(double min, double max, int count);
-    // A range of "nice" numbers around [low, high] with a margin above, never below 0 for data
-    // that is not.
+    // A range of "nice" numbers around [low, high] with a margin on either side, never below 0
+    // for data that is not.
     static std::pair<double, double> niceRange(double low, double high);
+    // 1, 2, 2.5 or 5 times a power of ten, at least `raw`.
+    static double niceStep(double raw);
 
 protected:
     virtual bool hasData() const = 0;

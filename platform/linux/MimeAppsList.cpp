@@ -1,11 +1,15 @@
 #include "platform/linux/MimeAppsList.h"
 
-#include <QFile>
+#include "foundation/BoundedFileReader.h"
+
+#include <QBuffer>
 
 namespace {
 // The first id listed for `mimeType` in the file's `group`; empty when none.
 QString firstListed(const QString& path, const QString& group, const QString& mimeType) {
-    QFile file(path);
+    // Read whole without waiting: a FIFO in the folder must not stop a workspace scan.
+    QByteArray contents = BoundedFileReader::read(path, 1 << 20, BoundedFileReader::Overflow::Cut).data;
+    QBuffer file(&contents);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     const QByteArray wantedGroup = '[' + group.toUtf8() + ']';

@@ -11,7 +11,7 @@
 
 namespace {
 double readUptime(const std::string& procRoot) {
-    const int fd = ::open((procRoot + "/uptime").c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ProcStat::openRegularFile((procRoot + "/uptime").c_str());
     if (fd >= 0) {
         char buffer[128];
         const ssize_t size = ::read(fd, buffer, sizeof buffer - 1);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -51,9 +52,21 @@ std::optional<ProcStat> ProcStat::parse(std::string_view line) {
     return stat;
 }
 
+int ProcStat::openRegularFile(const char* path) {
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 std::optional<ProcStat> ProcStat::read(const std::string& procRoot, int pid) {
     const std::string path = procRoot + "/" + std::to_string(pid) + "/stat";
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openRegularFile(path.c_str());
     if (fd < 0)
         return std::nullopt;
     // A stat line is a few hundred bytes; the name is at most 64.

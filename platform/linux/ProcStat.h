@@ -21,4 +21,7 @@ struct ProcStat {
     static std::optional<ProcStat> parse(std::string_view line);
     // Reads <procRoot>/<pid>/stat; nullopt when it is gone or unreadable.
     static std::optional<ProcStat> read(const std::string& procRoot, int pid);
+    // Opens a file for reading without ever waiting on it: non-blocking, and refused (-1) unless
+    // it is a regular file, so a FIFO or device in a procfs tree is skipped.
+    static int openRegularFile(const char* path);
 };

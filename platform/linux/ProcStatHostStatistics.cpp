@@ -1,5 +1,7 @@
 #include "platform/linux/ProcStatHostStatistics.h"
 
+#include "foundation/BoundedFileReader.h"
+
 #include <QDir>
 #include <QFile>
 #include <array>
@@ -13,22 +15,13 @@ ProcStatHostStatistics::ProcStatHostStatistics(const QString& root)
           QDir::cleanPath((root.isEmpty() ? QStringLiteral("/") : root) + QStringLiteral("/proc/stat")))) {}
 
 std::optional<HostStatistics::CpuTicks> ProcStatHostStatistics::cpuLoadInfo() {
-    const int fd = ::open(m_path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    // The summary line comes first; a few kilobytes always hold it. Read on the main thread (the
+    // drop-down window's processor panel), so nothing in its place may make it wait.
+    const BoundedFileReader::Result file =
+        BoundedFileReader::read(m_path.constData(), 4096, BoundedFileReader::Overflow::Cut);
+    if (!file.ok())
         return std::nullopt;
-    // The summary line comes first; a few kilobytes always hold it.
-    std::array<char, 4096> buffer;
-    size_t length = 0;
-    while (length < buffer.size()) {
-        const ssize_t n = ::read(fd, buffer.data() + length, buffer.size() - length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        length += size_t(n);
-    }
-    ::close(fd);
-    return parse(std::string_view(buffer.data(), length));
+    return parse(std::string_view(file.data.constData(), size_t(file.data.size())));
 }
 
 std::optional<HostStatistics::CpuTicks> ProcStatHostStatistics::parse(std::string_view stat) {

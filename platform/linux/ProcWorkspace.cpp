@@ -1,5 +1,6 @@
 #include "platform/linux/ProcWorkspace.h"
 
+#include "foundation/BoundedFileReader.h"
 #include "platform/linux/MimeAppsList.h"
 #include "platform/linux/ProcStat.h"
 #include "platform/linux/XdgBaseDirs.h"
@@ -29,11 +30,9 @@ bool isLauncher(const QString& fileName) {
     return launchers.contains(fileName) || fileName.startsWith(u"python");
 }
 
+// Desktop entries and process files are outside input: nothing here may wait on a FIFO.
 QByteArray readSmallFile(const QString& path, qint64 limit) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.read(limit);
+    return BoundedFileReader::read(path, limit, BoundedFileReader::Overflow::Cut).data;
 }
 
 // The real uid from the "Uid:" line of /proc/<pid>/status; -1 when unreadable.

@@ -1,5 +1,6 @@
 #include "platform/linux/SysfsPowerSourceService.h"
 
+#include "foundation/BoundedFileReader.h"
 #include "foundation/Clock.h"
 #include "foundation/MainQueue.h"
 #include "foundation/QueueManager.h"
@@ -21,10 +22,13 @@ bool isAdapterType(const QString& type) {
 }
 
 std::optional<QString> attribute(const QString& folder, const char* name) {
-    QFile file(folder + QLatin1Char('/') + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly))
+    // Never an open-ended wait: a device in the tree is skipped, a pipe read for a second at most.
+    const QString path = folder + QLatin1Char('/') + QLatin1String(name);
+    const BoundedFileReader::Result file =
+        BoundedFileReader::readWaiting(path, 4096, 1000, BoundedFileReader::Overflow::Cut);
+    if (!file.ok())
         return std::nullopt;
-    const QString text = QString::fromUtf8(file.read(4096)).trimmed();
+    const QString text = QString::fromUtf8(file.data).trimmed();
     if (text.isEmpty())
         return std::nullopt;
     return text;

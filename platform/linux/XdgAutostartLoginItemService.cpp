@@ -1,11 +1,13 @@
 #include "platform/linux/XdgAutostartLoginItemService.h"
 
+#include "foundation/AtomicFile.h"
+#include "foundation/BoundedFileReader.h"
+#include "foundation/Log.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
-#include <QTextStream>
 
 XdgAutostartLoginItemService::XdgAutostartLoginItemService(QString autostartDir, QString executable)
     : m_dir(std::move(autostartDir))
@@ -49,12 +51,12 @@ QString XdgAutostartLoginItemService::quotedExecArgument(const QString& argument
 }
 
 bool XdgAutostartLoginItemService::isEnabled() const {
-    QFile file(entryPath());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // A desktop entry is a few hundred bytes; anything else in its place is not ours.
+    const BoundedFileReader::Result entry = BoundedFileReader::read(entryPath(), 64 * 1024);
+    if (!entry.ok())
         return false;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
+    for (const QByteArray& raw : entry.data.split('\n')) {
+        const QByteArray line = raw.trimmed();
         if (line == "Hidden=true" || line == "X-GNOME-Autostart-enabled=false")
             return false;
     }
@@ -71,16 +73,16 @@ bool XdgAutostartLoginItemService::setEnabled(bool enabled) {
         m_executable.isEmpty() ? QCoreApplication::applicationFilePath() : m_executable;
     if (executable.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    const QString text = QStringLiteral("[Desktop Entry]\n"
+                                        "Type=Application\n"
+                                        "Name=Korvalen\n"
+                                        "Exec=%1\n"
+                                        "Terminal=false\n"
+                                        "X-GNOME-Autostart-enabled=true\n")
+                             .arg(quotedExecArgument(executable));
+    if (auto failure = AtomicFile::write(path, text.toUtf8())) {
+        qCWarning(korvalenLog).noquote() << "Launch at login:" << failure->message;
         return false;
-    QTextStream out(&file);
-    out << "[Desktop Entry]\n"
-        << "Type=Application\n"
-        << "Name=Korvalen\n"
-        << "Exec=" << quotedExecArgument(executable) << "\n"
-        << "Terminal=false\n"
-        << "X-GNOME-Autostart-enabled=true\n";
-    out.flush();
-    return file.commit();
+    }
+    return true;
 }

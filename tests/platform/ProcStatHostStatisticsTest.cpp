@@ -1,6 +1,10 @@
 #include "platform/linux/ProcStatHostStatistics.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -35,6 +39,14 @@ TEST(ProcStatHostStatistics, UnreadableStatisticsFail) {
     EXPECT_FALSE(ProcStatHostStatistics::parse("cpu0 1 2 3 4\n"));
     EXPECT_FALSE(ProcStatHostStatistics::parse("cpu  1 2 3\n"));
     EXPECT_FALSE(ProcStatHostStatistics::parse(""));
+}
+
+TEST(ProcStatHostStatistics, FifoInPlaceOfStatIsNotWaitedOn) {
+    // Read on the main thread when the drop-down window opens: it must fail at once.
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("proc"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("proc/stat")).constData(), 0600), 0);
+    EXPECT_FALSE(ProcStatHostStatistics(dir.path()).cpuLoadInfo());
 }
 
 } // namespace

@@ -113,6 +113,19 @@ TEST(ProcWorkspace, ANewDesktopEntryIsPickedUp) {
     EXPECT_EQ(workspace.runningApplications().size(), 6);
 }
 
+// Pipes where entries or process files belong are skipped, never waited on.
+TEST(ProcWorkspace, FifosInTheScannedFoldersAreSkipped) {
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("applications"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("applications/org.example.Helper.desktop")).constData(),
+                       0600),
+              0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("mimeapps.list")).constData(), 0600), 0);
+    ProcWorkspace workspace(root + "/proc", {dir.path(), root + "/share"}, 1000, {root + "/bin"}, "C");
+    workspace.setConfigDirs({dir.path()}, {});
+    EXPECT_EQ(workspace.runningApplications().size(), 5);
+}
+
 TEST(ProcWorkspace, AProgramThatRunsInATerminalIsNotAnApplication) {
     // Its process lives inside a terminal's session, with no window of its own: taken for an
     // application, it would be quit by signal while the user types in it in the frontmost terminal.

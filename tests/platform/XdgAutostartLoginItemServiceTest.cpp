@@ -1,8 +1,11 @@
 #include "platform/linux/XdgAutostartLoginItemService.h"
 
+#include "support/ScratchMount.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -65,6 +68,27 @@ TEST(XdgAutostartLoginItemServiceTest, AnUnwritableFolderReportsFailure) {
     blocker.close();
     XdgAutostartLoginItemService service(config.path() + "/autostart", "/usr/bin/korvalen");
     EXPECT_FALSE(service.setEnabled(true));
+    EXPECT_FALSE(service.isEnabled());
+}
+
+TEST(XdgAutostartLoginItemServiceTest, FullDiskKeepsTheOldEntry) {
+    ScratchMount disk(64 * 1024);
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.reason().toStdString();
+    XdgAutostartLoginItemService first(disk.path(), "/usr/bin/korvalen");
+    ASSERT_TRUE(first.setEnabled(true));
+    const QString before = entryText(first.entryPath());
+    disk.fill();
+    XdgAutostartLoginItemService moved(disk.path(), "/opt/" + QString(8192, 'k') + "/korvalen");
+    EXPECT_FALSE(moved.setEnabled(true));
+    EXPECT_EQ(entryText(first.entryPath()), before);
+    EXPECT_TRUE(first.isEnabled());
+}
+
+TEST(XdgAutostartLoginItemServiceTest, FifoInPlaceOfTheEntryIsNotWaitedOn) {
+    QTemporaryDir dir;
+    XdgAutostartLoginItemService service(dir.path(), "/usr/bin/korvalen");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(service.entryPath()).constData(), 0600), 0);
     EXPECT_FALSE(service.isEnabled());
 }
 

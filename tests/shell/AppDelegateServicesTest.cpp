@@ -46,6 +46,11 @@ TEST(AppDelegateServices, BatteryFeedsTheStatusItemAndTheHistoryStore) {
     SharedManualClock clock;
     QTemporaryDir data;
     auto launch = std::make_unique<ServicesLaunch>(data.path());
+    // The history store follows the reader's notifications, which reach the main thread after the
+    // values do; the test waits for them rather than for the values.
+    int updates = 0;
+    launch->center.addObserver(&updates, BatteryService::didUpdateNotification,
+                               [&](const Notification&) { ++updates; });
     launch->delegate.applicationDidFinishLaunching();
     ASSERT_NE(launch->delegate.battery(), nullptr);
     ASSERT_NE(launch->delegate.history(), nullptr);
@@ -64,9 +69,13 @@ TEST(AppDelegateServices, BatteryFeedsTheStatusItemAndTheHistoryStore) {
 
     // Plugging in ends the battery interval; shutdown writes the running one.
     auto& power = static_cast<SimPowerSourceService&>(*launch->platform->powerSources);
+    ASSERT_TRUE(spinUntil([&] { return updates >= 1; }));
+    const int before = updates;
     clock.advance(600);
     power.setLaptop(80, true, true);
-    ASSERT_TRUE(spinUntil([&] { return launch->delegate.battery()->isCharging().value_or(false); }));
+    ASSERT_TRUE(spinUntil(
+        [&] { return updates > before && launch->delegate.battery()->isCharging().value_or(false); }));
+    launch->center.removeObserver(&updates);
     launch->delegate.applicationWillTerminate();
     QueueManager::shared().databaseSync([] {});
     const QString db = data.path() + "/com.korvalen.Korvalen/db";

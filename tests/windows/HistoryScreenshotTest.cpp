@@ -80,6 +80,13 @@ TEST(HistoryScreenshotTest, SavesEachChartInEachPeriodInLightAndDark) {
                 EXPECT_FALSE(chart->xAxisLabels().isEmpty()) << typeName << " " << modeName;
             }
         }
+        kit.setSetting("isEnableHistoryLogging", false);
+        driver.run(400);
+        const QString disabled =
+            QStringLiteral("%1/history-disabled-%2.png").arg(artifactsDir(), paletteName);
+        ASSERT_TRUE(page->grab().save(disabled));
+        kit.setSetting("isEnableHistoryLogging", true);
+        driver.run(400);
         page.reset();
         QApplication::setPalette(previous);
     }
