@@ -44,10 +44,13 @@
 #include "windows/AboutWindowsController.h"
 #include "windows/AppHelperController.h"
 #include "windows/BatteryHealthVC.h"
+#include "windows/BatteryUsageVC.h"
+#include "windows/CPUUsageVC.h"
 #include "windows/CapacityHistoryVC.h"
 #include "windows/ChartPageEnvironment.h"
 #include "windows/DetailsVC.h"
 #include "windows/DisabledScreenVC.h"
+#include "windows/EnergyVC.h"
 #include "windows/FlightModeManagerControls.h"
 #include "windows/HealthHistoryChartVC.h"
 #include "windows/HistoryVC.h"
@@ -56,6 +59,7 @@
 #include "windows/PowerHistoryChartVC.h"
 #include "windows/PreferencesStoryboard.h"
 #include "windows/PreferencesViewController.h"
+#include "windows/SaveBatteryPowerVC.h"
 #include "windows/ScreensStoryboard.h"
 #include "windows/StatusBarPanels.h"
 #include "windows/TopWindowController.h"
@@ -414,6 +418,13 @@ void AppDelegate::registerPages() {
     });
     m_screens->registerPage(QStringLiteral("DetailsVC"),
                             [this, battery] { return new DetailsVC(battery, *m_pref, m_env.reporter); });
+    m_screens->registerPage(QStringLiteral("EnergyVC"), [this, battery] {
+        return new EnergyVC(battery, *m_pref, Clock::shared(), m_env.reporter,
+                            [this](const QString& identifier) { return makeEnergySection(identifier); });
+    });
+    m_screens->registerPage(QStringLiteral("SaveBatteryPowerVC"), [this] {
+        return new SaveBatteryPowerVC(*m_pref, m_env.defaults, m_env.reporter, [this] { showPreferences(); });
+    });
     m_screens->registerPage(QStringLiteral("HistoryVC"), [this, battery] {
         return new HistoryVC(*m_pref, m_env.center, m_env.reporter, Clock::shared(), historyCharts(battery));
     });
@@ -454,6 +465,33 @@ HistoryVC::ChartsStoryboard AppDelegate::historyCharts(std::function<BatteryServ
                                         [this] { showPreferences(); });
         return nullptr;
     };
+}
+
+QWidget* AppDelegate::makeEnergySection(const QString& identifier) {
+    // The sampler, the store and its queries are asked for at each use: on the first run the main
+    // window opens before they exist.
+    const auto battery = [this] { return m_battery.get(); };
+    if (identifier == QLatin1String("CPUUsageVC")) {
+        Workspace* workspace = m_env.platform.workspace.get();
+        if (!workspace)
+            return nullptr;
+        return new CPUUsageVC([this] { return m_energy.get(); }, *workspace, Clock::shared(), m_env.center,
+                              *m_pref, m_env.reporter);
+    }
+    if (identifier == QLatin1String("BatteryUsageVC")) {
+        return new BatteryUsageVC(BatteryUsageVC::Services{
+            QueueManager::shared(),
+            [this]() -> SQLite::Database* { return m_history ? m_history->connection() : nullptr; },
+            [this]() -> const UsageQueries* { return m_usageQueries.get(); }, battery,
+            m_env.platform.workspace.get(), *m_pref, m_env.center, m_env.reporter});
+    }
+    if (identifier == QLatin1String("DisabledScreenVC")) {
+        return new DisabledScreenVC(
+            Localization::text("Battery usage logging is turned off. Turn it on in Preferences to see "
+                               "which applications used the battery."),
+            [this] { showPreferences(); });
+    }
+    return nullptr;
 }
 
 void AppDelegate::registerWindowStoryboards() {
