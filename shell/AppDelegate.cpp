@@ -11,6 +11,7 @@
 #include "foundation/Clock.h"
 #include "foundation/DispatchQueue.h"
 #include "foundation/Localization.h"
+#include "foundation/Logging.h"
 #include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
@@ -403,8 +404,8 @@ void AppDelegate::registerDefaultSettings() {
     // type's empty value.
     const auto root = PropertyList::readFile(m_env.defaultSettingsPath);
     if (!root || root->typeId() != QMetaType::QVariantMap) {
-        qWarning("AppDelegate: default settings %s missing or unreadable",
-                 qPrintable(m_env.defaultSettingsPath));
+        qCWarning(lcShell, "AppDelegate: default settings %s missing or unreadable",
+                  qPrintable(m_env.defaultSettingsPath));
         return;
     }
     m_env.defaults.registerDefaults(root->toMap());
@@ -551,7 +552,7 @@ void AppDelegate::configureUpdaterOnFirstRun() {
         return;
     }
     if (m_env.platform.loginItem && !m_env.platform.loginItem->setEnabled(m_pref->isLaunchOnStartup()))
-        qWarning("AppDelegate: could not set launch at login on first run");
+        qCWarning(lcShell, "AppDelegate: could not set launch at login on first run");
     showMainWindow();
     if (SoftwareUpdater* updater = m_env.platform.updater.get()) {
         updater->setAutomaticallyChecksForUpdates(true);
@@ -694,7 +695,7 @@ void AppDelegate::applicationWillTerminate() {
     m_terminated = true;
     // Saved first, in case what follows does not finish within the shutdown's bound.
     m_env.defaults.synchronize();
-    qInfo("Korvalen: shutting down");
+    qCInfo(lcShell, "Korvalen: shutting down");
 
     // 1.
     if (m_history)
