@@ -131,6 +131,9 @@ public:
 
 private:
     void installDataProviders();
+    // Delivers a failure that costs the user data or a feature as a notification, on the main
+    // thread; for the stores' problem handlers.
+    std::function<void(const QString&)> userProblemHandler() const;
     void registerDefaultSettings();
     void registerPages();
     // The chart pages of the history page, over providers of the store and the battery reader.
