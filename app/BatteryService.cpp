@@ -395,12 +395,15 @@ std::optional<bool> BatteryService::isExternalChargeCapable() const {
     return read(&BatteryValues::isExternalChargeCapable);
 }
 
+std::optional<double> BatteryService::powerOf(const BatteryValues& values) {
+    if (!values.amperage || !values.voltage)
+        return std::nullopt;
+    return double(*values.amperage) * double(*values.voltage) / 1000000.0;
+}
+
 std::optional<double> BatteryService::power() const {
     std::optional<double> watts;
-    m_batteryServiceQueue.sync([&] {
-        if (m_stores.amperage && m_stores.voltage)
-            watts = double(*m_stores.amperage) * double(*m_stores.voltage) / 1000000.0;
-    });
+    m_batteryServiceQueue.sync([&] { watts = powerOf(m_stores); });
     return watts;
 }
 
@@ -421,19 +424,36 @@ std::optional<bool> BatteryService::isFullyCharged() const {
     return readOutRaw() ? read(&BatteryValues::isFullyChargedRaw) : read(&BatteryValues::isFullyCharged);
 }
 
+QString BatteryService::timeRemainingOf(const BatteryValues& values, bool raw) const {
+    const std::optional<bool> fully = raw ? values.isFullyChargedRaw : values.isFullyCharged;
+    if (fully.value_or(false) && values.isExternalChargeCapable.value_or(false))
+        return timeRemainingStringUndefined;
+    return timeRemainingText(raw ? values.timeRemainingRaw : values.timeRemaining);
+}
+
 QString BatteryService::timeRemaining() const {
     const bool raw = readOutRaw();
-    std::optional<bool> fully;
-    std::optional<bool> external;
-    std::optional<qint64> minutes;
+    QString text;
+    m_batteryServiceQueue.sync([&] { text = timeRemainingOf(m_stores, raw); });
+    return text;
+}
+
+BatteryReading BatteryService::reading() const {
+    const bool raw = readOutRaw();
+    BatteryReading r;
     m_batteryServiceQueue.sync([&] {
-        fully = raw ? m_stores.isFullyChargedRaw : m_stores.isFullyCharged;
-        external = m_stores.isExternalChargeCapable;
-        minutes = raw ? m_stores.timeRemainingRaw : m_stores.timeRemaining;
+        const BatteryValues& v = m_stores;
+        r.isCharging = raw ? v.isChargingRaw : v.isCharging;
+        r.percent = raw ? v.batteryLevelPercentRaw : v.batteryLevelPercent;
+        r.isExternalChargeCapable = v.isExternalChargeCapable;
+        r.isFullyCharged = raw ? v.isFullyChargedRaw : v.isFullyCharged;
+        r.amperage = v.amperage;
+        r.voltage = v.voltage;
+        r.power = powerOf(v);
+        r.temperature = v.temperature;
+        r.timeRemaining = timeRemainingOf(v, raw);
     });
-    if (fully.value_or(false) && external.value_or(false))
-        return timeRemainingStringUndefined;
-    return timeRemainingText(minutes);
+    return r;
 }
 
 QString BatteryService::averageTimePerCharge() const {

@@ -3,6 +3,7 @@
 // start, on every change it reports, every 180 s on external power and on request, keeps the
 // derived values behind a reader-writer queue and posts "BatteryServiceDidUpdate" after each read.
 
+#include "app/BatteryReading.h"
 #include "app/BatteryValues.h"
 #include "foundation/ConcurrentQueue.h"
 
@@ -110,6 +111,8 @@ public:
     std::optional<bool> isExternalChargeCapable() const;
     // "h:mm" from the history store, or "--:--".
     QString averageTimePerCharge() const;
+    // The values above that the status-bar title shows, all from the same read.
+    BatteryReading reading() const;
 
     static std::optional<QString> healthText(const std::optional<QString>& code);
     static QString timeRemainingText(std::optional<qint64> minutes);
@@ -126,6 +129,9 @@ private:
     void startUpdateTimer(std::optional<bool> externalPower);
     void postDidUpdate();
     bool readOutRaw() const;
+    // The derived values, from one read's stores.
+    static std::optional<double> powerOf(const BatteryValues& values);
+    QString timeRemainingOf(const BatteryValues& values, bool raw) const;
     template <typename T>
     T read(T BatteryValues::*member) const;
     void beginWork();

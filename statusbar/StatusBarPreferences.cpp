@@ -25,17 +25,7 @@ void StatusBarPreferences::setShared(StatusBarPreferences* instance) {
 }
 
 StatusBarPreferences::Reading StatusBarPreferences::readingOf(const BatteryService& battery) {
-    Reading r;
-    r.isCharging = battery.isCharging();
-    r.percent = battery.batteryLevelPercent();
-    r.isExternalChargeCapable = battery.isExternalChargeCapable();
-    r.isFullyCharged = battery.isFullyCharged();
-    r.amperage = battery.amperage();
-    r.voltage = battery.voltage();
-    r.power = battery.power();
-    r.temperature = battery.temperature();
-    r.timeRemaining = battery.timeRemaining();
-    return r;
+    return battery.reading();
 }
 
 StatusBarPreferences::StatusBarPreferences(PreferencesManager& pref, ReadingSource source,

@@ -2,6 +2,8 @@
 // The latest battery readings the menu bar shows and the power state that decides which
 // menu-bar settings apply; tells the status item when the state or a shown reading changed.
 
+#include "app/BatteryReading.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -15,17 +17,7 @@ public:
     enum class BatteryState { fullyCharged, charging, onBattery };
 
     // One reading as the battery reader gives it; absent values are nullopt.
-    struct Reading {
-        std::optional<bool> isCharging;
-        std::optional<double> percent;
-        std::optional<bool> isExternalChargeCapable;
-        std::optional<bool> isFullyCharged;
-        std::optional<qint64> amperage;    // mA
-        std::optional<qint64> voltage;     // mV
-        std::optional<double> power;       // W
-        std::optional<double> temperature; // °C
-        QString timeRemaining;
-    };
+    using Reading = BatteryReading;
     // nullopt when there is no battery reader.
     using ReadingSource = std::function<std::optional<Reading>()>;
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLegend>
 #include <QValueAxis>
+#include <QVariantAnimation>
 #include <cmath>
 
 ChartView::ChartView(QWidget* parent)
@@ -80,7 +81,26 @@ std::optional<std::pair<double, double>> ChartView::leftAxisRange() const {
 void ChartView::animate(int ms) {
     m_animationMs = ms;
     ++m_animations;
+    if (!m_animationClock) {
+        // A running value, not a pause: Qt times a lone pause on a wall-clock timer.
+        m_animationClock = new QVariantAnimation(this);
+        m_animationClock->setStartValue(0.0);
+        m_animationClock->setEndValue(1.0);
+    }
+    m_animationClock->stop();
+    m_animationClock->setDuration(ms);
+    m_animationClock->start();
     rebuild(true);
+}
+
+bool ChartView::isAnimating() const {
+    return remainingAnimationMs() > 0;
+}
+
+int ChartView::remainingAnimationMs() const {
+    if (!m_animationClock || m_animationClock->state() != QAbstractAnimation::Running)
+        return 0;
+    return std::max(0, m_animationClock->duration() - m_animationClock->currentTime());
 }
 
 QString ChartView::formatValue(double value) const {
@@ -153,8 +173,9 @@ void ChartView::rebuild(bool animated) {
     if (!data)
         return;
 
-    if (animated && m_animationMs > 0) {
-        frame->setAnimationDuration(m_animationMs);
+    const int animationMs = animated ? m_animationMs : remainingAnimationMs();
+    if (animationMs > 0) {
+        frame->setAnimationDuration(animationMs);
         frame->setAnimationOptions(QChart::SeriesAnimations);
     }
 

@@ -14,6 +14,7 @@
 class AxisValueFormatter;
 class QCategoryAxis;
 class QLabel;
+class QVariantAnimation;
 class QValueAxis;
 
 class ChartView : public QChartView {
@@ -55,9 +56,12 @@ public:
     void setLeftAxisRange(std::optional<std::pair<double, double>> range) { m_leftRange = range; }
     std::optional<std::pair<double, double>> leftAxisRange() const;
 
-    // Redraws from the data; the series grow in over `ms` milliseconds when animated.
+    // Redraws from the data; data that arrives while an appearance animation runs grows in over
+    // what is left of it.
     void notifyDataSetChanged() { rebuild(false); }
+    // Grows the series in over `ms` milliseconds.
     void animate(int ms);
+    bool isAnimating() const;
     int animationDurationMs() const { return m_animationMs; }
     int animationCount() const { return m_animations; }
 
@@ -89,6 +93,8 @@ protected:
 
 private:
     void rebuild(bool animated);
+    // Remaining milliseconds of the appearance animation, 0 when none runs.
+    int remainingAnimationMs() const;
 
     QLabel* m_noDataLabel = nullptr;
     QFont m_axisFont;
@@ -103,4 +109,6 @@ private:
     QValueAxis* m_yAxis = nullptr;
     int m_animationMs = 0;
     int m_animations = 0;
+    // Keeps the appearance animation's time on Qt's animation clock.
+    QVariantAnimation* m_animationClock = nullptr;
 };

@@ -287,6 +287,65 @@ TEST(BatteryService, NoReaderWithoutABattery) {
     EXPECT_NE(BatteryService::create(h.source, h.preferences, h.center, h.clock, h.queues), nullptr);
 }
 
+struct ReadingCase {
+    const char* name;
+    const char* fixture;
+    bool raw;
+};
+
+class BatteryReadingTest : public testing::TestWithParam<ReadingCase> {};
+
+TEST_P(BatteryReadingTest, GivesWhatTheGettersGive) {
+    BatteryHarness h;
+    h.setRaw(GetParam().raw);
+    h.read(BatteryHarness::fixture(GetParam().fixture));
+    const BatteryService& b = h.battery;
+    const BatteryReading expected{b.isCharging(),
+                                  b.batteryLevelPercent(),
+                                  b.isExternalChargeCapable(),
+                                  b.isFullyCharged(),
+                                  b.amperage(),
+                                  b.voltage(),
+                                  b.power(),
+                                  b.temperature(),
+                                  b.timeRemaining()};
+    EXPECT_EQ(b.reading(), expected);
+    EXPECT_TRUE(expected.percent.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, BatteryReadingTest,
+                         testing::Values(ReadingCase{"discharging", "laptop-discharging", false},
+                                         ReadingCase{"dischargingRaw", "laptop-discharging", true},
+                                         ReadingCase{"charging", "laptop-charging", false},
+                                         ReadingCase{"chargingRaw", "laptop-charging", true}),
+                         [](const testing::TestParamInfo<ReadingCase>& info) { return info.param.name; });
+
+TEST(BatteryService, AReadingNeverMixesTwoReads) {
+    BatteryHarness h;
+    h.read(onBattery());
+    const BatteryReading discharging = h.battery.reading();
+    h.read(onMains());
+    const BatteryReading charging = h.battery.reading();
+    ASSERT_NE(discharging, charging);
+
+    std::atomic<bool> stop{false};
+    std::thread reads([&] {
+        for (int i = 0; !stop.load(); ++i) {
+            h.source.setReading(i % 2 ? onMains() : onBattery());
+            h.battery.readPowerSources();
+        }
+    });
+    int mixed = 0;
+    for (int i = 0; i < 5000; ++i) {
+        const BatteryReading r = h.battery.reading();
+        mixed += r != discharging && r != charging;
+    }
+    stop.store(true);
+    reads.join();
+    h.drain();
+    EXPECT_EQ(mixed, 0);
+}
+
 TEST(BatteryService, SharedReaderIsOnlyTheInstalledOne) {
     // The simulated laptop has a battery: a reader made on demand would come from it.
     std::unique_ptr<Platform> platform = SimPlatform::create();

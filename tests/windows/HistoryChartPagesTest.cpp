@@ -244,3 +244,18 @@ TEST_F(HistoryChartPagesTest, TheBackgroundFillsWhatTheStackLeavesInTheSameSlot)
     EXPECT_EQ(stacked->barSets().at(4)->color(), ChartPalette::slate());
     EXPECT_EQ(view.keys(), std::vector<double>{7});
 }
+
+TEST_F(HistoryChartPagesTest, DataArrivingWhileThePageAppearsGrowsIn) {
+    UsageHistoryChartVC page(kit.environment(), kit.level);
+    page.show();
+    LineChartView& view = *page.lineChartView();
+    EXPECT_TRUE(view.isAnimating());
+    driver.run(300);
+    page.setChartData(twoPoints(), HistoryDateMode::year, HistoryPageKit::at(2026, 6, 1), std::nullopt);
+    EXPECT_EQ(view.chart()->animationOptions(), QChart::SeriesAnimations);
+    EXPECT_LE(view.chart()->animationDuration(), ChartStyle::animationDurationMs - 250);
+    driver.run(ChartStyle::animationDurationMs);
+    EXPECT_FALSE(view.isAnimating());
+    page.setChartData(twoPoints(), HistoryDateMode::year, HistoryPageKit::at(2026, 6, 1), std::nullopt);
+    EXPECT_EQ(view.chart()->animationOptions(), QChart::NoAnimation);
+}
