@@ -3,10 +3,9 @@
 #include "foundation/AtomicFile.h"
 #include "foundation/BoundedFileReader.h"
 #include "foundation/Clock.h"
-#include "foundation/Log.h"
+#include "foundation/Logging.h"
 #include "foundation/UsageReporter.h"
 #include "foundation/UserDefaults.h"
-#include "history/HistoryLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,7 +149,7 @@ void HistoryStore::open(const QString& dataLocation) {
     m_db.reset();
     const QString folder = QDir(dataLocation).filePath(folderName);
     if (!QDir().mkpath(folder))
-        HistoryLog::line("Cannot create the folder " + folder);
+        qCWarning(lcHistory).noquote() << "Cannot create the folder " + folder;
     const QString databasePath = QDir(folder).filePath(databaseFileName);
     const QString versionPath = QDir(folder).filePath(versionFileName);
     try {
@@ -222,14 +221,14 @@ bool HistoryStore::moveAside(const QString& databasePath) {
         if (suffix.size() && !QFileInfo::exists(from))
             continue;
         if (!QFile::rename(from, aside + suffix)) {
-            HistoryLog::line("Cannot move " + from + " aside");
+            qCWarning(lcHistory).noquote() << "Cannot move " + from + " aside";
             for (auto it = moved.rbegin(); it != moved.rend(); ++it)
                 QFile::rename(it->second, it->first);
             return false;
         }
         moved.emplace_back(from, aside + suffix);
     }
-    HistoryLog::line("Moved the unreadable history database aside to " + aside);
+    qCInfo(lcHistory).noquote() << "Moved the unreadable history database aside to " + aside;
     tell(QStringLiteral("The history database could not be read. It was kept as %1 and a new one was "
                         "started.")
              .arg(aside));
@@ -237,20 +236,18 @@ bool HistoryStore::moveAside(const QString& databasePath) {
 }
 
 void HistoryStore::reportOpenFailure(const QString& description, bool historyOff) {
-    HistoryLog::line(description);
+    qCWarning(lcHistory).noquote() << description;
     m_usage.trackError("1", description);
     // A failure that moving the file aside mends is only logged.
     if (historyOff)
         tell(QStringLiteral("History is off until Korvalen starts again: %1").arg(description));
-    else
-        qCWarning(korvalenLog).noquote() << "History:" << description;
 }
 
 void HistoryStore::reportWriteFailure(const QString& description) {
     {
         std::lock_guard lock(m_problemMutex);
         if (m_writeFailureTold) {
-            qCWarning(korvalenLog).noquote() << "History: a write failed:" << description;
+            qCWarning(lcHistory).noquote() << "A write failed:" << description;
             return;
         }
         m_writeFailureTold = true;
@@ -259,7 +256,7 @@ void HistoryStore::reportWriteFailure(const QString& description) {
 }
 
 void HistoryStore::tell(const QString& message) {
-    qCWarning(korvalenLog).noquote() << message;
+    qCWarning(lcHistory).noquote() << message;
     ProblemHandler handler;
     {
         std::lock_guard lock(m_problemMutex);

@@ -11,6 +11,7 @@
 #include "foundation/Clock.h"
 #include "foundation/DispatchQueue.h"
 #include "foundation/Localization.h"
+#include "foundation/Logging.h"
 #include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
@@ -43,16 +44,20 @@
 #include "windows/AboutWindowsController.h"
 #include "windows/AppHelperController.h"
 #include "windows/BatteryHealthVC.h"
+#include "windows/BatteryUsageVC.h"
+#include "windows/CPUUsageVC.h"
 #include "windows/CapacityHistoryVC.h"
 #include "windows/ChartPageEnvironment.h"
 #include "windows/DetailsVC.h"
 #include "windows/DisabledScreenVC.h"
+#include "windows/EnergyVC.h"
 #include "windows/FlightModeManagerControls.h"
 #include "windows/HealthHistoryChartVC.h"
 #include "windows/HistoryVC.h"
 #include "windows/MessageBoxConfirmationAlert.h"
 #include "windows/PermissionAlertVC.h"
 #include "windows/PowerHistoryChartVC.h"
+#include "windows/SaveBatteryPowerVC.h"
 #include "windows/ScreensStoryboard.h"
 #include "windows/StatusBarPanels.h"
 #include "windows/TopWindowController.h"
@@ -378,8 +383,8 @@ void AppDelegate::registerDefaultSettings() {
     // type's empty value.
     const auto root = PropertyList::readFile(m_env.defaultSettingsPath);
     if (!root || root->typeId() != QMetaType::QVariantMap) {
-        qWarning("AppDelegate: default settings %s missing or unreadable",
-                 qPrintable(m_env.defaultSettingsPath));
+        qCWarning(lcShell, "AppDelegate: default settings %s missing or unreadable",
+                  qPrintable(m_env.defaultSettingsPath));
         return;
     }
     m_env.defaults.registerDefaults(root->toMap());
@@ -393,6 +398,13 @@ void AppDelegate::registerPages() {
     });
     m_screens->registerPage(QStringLiteral("DetailsVC"),
                             [this, battery] { return new DetailsVC(battery, *m_pref, m_env.reporter); });
+    m_screens->registerPage(QStringLiteral("EnergyVC"), [this, battery] {
+        return new EnergyVC(battery, *m_pref, Clock::shared(), m_env.reporter,
+                            [this](const QString& identifier) { return makeEnergySection(identifier); });
+    });
+    m_screens->registerPage(QStringLiteral("SaveBatteryPowerVC"), [this] {
+        return new SaveBatteryPowerVC(*m_pref, m_env.defaults, m_env.reporter, [this] { showPreferences(); });
+    });
     m_screens->registerPage(QStringLiteral("HistoryVC"), [this, battery] {
         return new HistoryVC(*m_pref, m_env.center, m_env.reporter, Clock::shared(), historyCharts(battery));
     });
@@ -433,6 +445,33 @@ HistoryVC::ChartsStoryboard AppDelegate::historyCharts(std::function<BatteryServ
                                         [this] { showPreferences(); });
         return nullptr;
     };
+}
+
+QWidget* AppDelegate::makeEnergySection(const QString& identifier) {
+    // The sampler, the store and its queries are asked for at each use: on the first run the main
+    // window opens before they exist.
+    const auto battery = [this] { return m_battery.get(); };
+    if (identifier == QLatin1String("CPUUsageVC")) {
+        Workspace* workspace = m_env.platform.workspace.get();
+        if (!workspace)
+            return nullptr;
+        return new CPUUsageVC([this] { return m_energy.get(); }, *workspace, Clock::shared(), m_env.center,
+                              *m_pref, m_env.reporter);
+    }
+    if (identifier == QLatin1String("BatteryUsageVC")) {
+        return new BatteryUsageVC(BatteryUsageVC::Services{
+            QueueManager::shared(),
+            [this]() -> SQLite::Database* { return m_history ? m_history->connection() : nullptr; },
+            [this]() -> const UsageQueries* { return m_usageQueries.get(); }, battery,
+            m_env.platform.workspace.get(), *m_pref, m_env.center, m_env.reporter});
+    }
+    if (identifier == QLatin1String("DisabledScreenVC")) {
+        return new DisabledScreenVC(
+            Localization::text("Battery usage logging is turned off. Turn it on in Preferences to see "
+                               "which applications used the battery."),
+            [this] { showPreferences(); });
+    }
+    return nullptr;
 }
 
 void AppDelegate::registerWindowStoryboards() {
@@ -492,7 +531,7 @@ void AppDelegate::configureUpdaterOnFirstRun() {
         return;
     }
     if (m_env.platform.loginItem && !m_env.platform.loginItem->setEnabled(m_pref->isLaunchOnStartup()))
-        qWarning("AppDelegate: could not set launch at login on first run");
+        qCWarning(lcShell, "AppDelegate: could not set launch at login on first run");
     showMainWindow();
     // Software updates: turn automatic checks on and automatic downloads off here once the
     // updater exists.
@@ -633,7 +672,7 @@ void AppDelegate::applicationWillTerminate() {
     m_terminated = true;
     // Saved first, in case what follows does not finish within the shutdown's bound.
     m_env.defaults.synchronize();
-    qInfo("Korvalen: shutting down");
+    qCInfo(lcShell, "Korvalen: shutting down");
 
     // 1.
     if (m_history)

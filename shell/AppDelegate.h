@@ -136,6 +136,8 @@ private:
     std::function<void(const QString&)> userProblemHandler() const;
     void registerDefaultSettings();
     void registerPages();
+    // The energy page's sections by identifier (its "Energy" storyboard); null for an unknown one.
+    QWidget* makeEnergySection(const QString& identifier);
     // The chart pages of the history page, over providers of the store and the battery reader.
     std::function<QWidget*(const QString&)> historyCharts(std::function<BatteryService*()> battery);
     void registerWindowStoryboards();

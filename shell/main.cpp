@@ -1,4 +1,5 @@
 #include "foundation/BundleInfo.h"
+#include "foundation/Logging.h"
 #include "foundation/QueueManager.h"
 #include "platform/Platform.h"
 #include "platform/linux/LinuxStatusBarService.h"
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
             QObject::connect(&instance, &SingleInstanceGuard::reopenRequested, &delegate, [&delegate] {
                 delegate.applicationShouldHandleReopen(delegate.hasVisibleWindows());
             });
-            qInfo("Korvalen: running");
+            qCInfo(lcShell, "Korvalen: running");
         });
         status = QApplication::exec();
         delegate.applicationWillTerminate();

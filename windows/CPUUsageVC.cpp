@@ -41,10 +41,10 @@ QTableWidgetItem* figureItem(double value) {
 
 } // namespace
 
-CPUUsageVC::CPUUsageVC(EnergyService& sampler, Workspace& workspace, Clock& clock, NotificationCenter& center,
+CPUUsageVC::CPUUsageVC(SamplerSource sampler, Workspace& workspace, Clock& clock, NotificationCenter& center,
                        PreferencesManager& pref, UsageReporter& reporter, QWidget* parent)
     : ViewController(parent)
-    , m_sampler(sampler)
+    , m_sampler(std::move(sampler))
     , m_workspace(workspace)
     , m_clock(clock)
     , m_center(center)
@@ -125,7 +125,10 @@ void CPUUsageVC::viewDidLoad() {
 void CPUUsageVC::viewWillAppear() {
     if (m_pref.isShareAnonymousUsageData())
         m_reporter.trackEvent(QStringLiteral("Main Window"), {{QStringLiteral("Energy Section"), "Energy"}});
-    if (QList<ApplicationItem> list = m_sampler.runningApplications(); !list.isEmpty()) {
+    EnergyService* energy = sampler();
+    if (!energy)
+        return;
+    if (QList<ApplicationItem> list = energy->runningApplications(); !list.isEmpty()) {
         m_applicationList = std::move(list);
         reloadTable();
     }
@@ -133,12 +136,12 @@ void CPUUsageVC::viewWillAppear() {
     MainThreadNotifications::observe(
         m_center, this, QString::fromLatin1(EnergyService::didUpdateNotification), [this] { reloadData(); });
     // The sampler's own refresh timer: its statistics timer belongs to the battery-usage logging.
-    if (m_sampler.timer)
-        m_sampler.timer->invalidate();
+    if (energy->timer)
+        energy->timer->invalidate();
     std::shared_ptr<Timer> timer =
-        m_clock.scheduleTimer(refreshInterval, true, m_sampler.timerAction(), QVariant(false));
-    m_sampler.updateDataWithTimer(*timer);
-    m_sampler.timer = std::move(timer);
+        m_clock.scheduleTimer(refreshInterval, true, energy->timerAction(), QVariant(false));
+    energy->updateDataWithTimer(*timer);
+    energy->timer = std::move(timer);
 }
 
 void CPUUsageVC::viewWillDisappear() {
@@ -147,14 +150,16 @@ void CPUUsageVC::viewWillDisappear() {
 }
 
 void CPUUsageVC::stopRefreshing() {
-    if (m_sampler.timer) {
-        m_sampler.timer->invalidate();
-        m_sampler.timer.reset();
+    EnergyService* energy = sampler();
+    if (energy && energy->timer) {
+        energy->timer->invalidate();
+        energy->timer.reset();
     }
 }
 
 void CPUUsageVC::reloadData() {
-    m_applicationList = m_sampler.runningApplications();
+    EnergyService* energy = sampler();
+    m_applicationList = energy ? energy->runningApplications() : QList<ApplicationItem>();
     reloadTable();
 }
 

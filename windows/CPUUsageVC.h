@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class CPUUsageTableView;
@@ -27,7 +28,10 @@ public:
     static constexpr double refreshInterval = 5.0;
     enum Column { nameColumn = 0, powerColumn, cpuColumn, levelColumn, columnCount };
 
-    CPUUsageVC(EnergyService& sampler, Workspace& workspace, Clock& clock, NotificationCenter& center,
+    // The sampler is asked for at each use: the main window may open before it exists.
+    using SamplerSource = std::function<EnergyService*()>;
+
+    CPUUsageVC(SamplerSource sampler, Workspace& workspace, Clock& clock, NotificationCenter& center,
                PreferencesManager& pref, UsageReporter& reporter, QWidget* parent = nullptr);
     ~CPUUsageVC() override;
 
@@ -53,7 +57,9 @@ private:
     void tableViewSelectionDidChange();
     void stopRefreshing();
 
-    EnergyService& m_sampler;
+    EnergyService* sampler() const { return m_sampler ? m_sampler() : nullptr; }
+
+    SamplerSource m_sampler;
     Workspace& m_workspace;
     Clock& m_clock;
     NotificationCenter& m_center;

@@ -4,6 +4,7 @@
 #include "foundation/Localization.h"
 #include "foundation/PropertyList.h"
 #include "statusbar/MenuTableCellView.h"
+#include "windows/EnergyVC.h"
 #include "windows/MainViewControllerDelegate.h"
 #include "windows/PageController.h"
 #include "windows/ScreensStoryboard.h"
@@ -11,7 +12,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMetaMethod>
 #include <QVBoxLayout>
 
 namespace {
@@ -186,13 +186,8 @@ void MainViewController::selectMenuRow(Screen code) {
 }
 
 void MainViewController::switchEnergyPageToBatteryUsage() {
-    QWidget* page = m_pageController ? m_pageController->page(static_cast<int>(Screen::energy)) : nullptr;
-    if (!page)
-        return;
-    // The energy page answers changeEnergyType(QObject* sender) and names its section button.
-    const QMetaObject* meta = page->metaObject();
-    if (meta->indexOfMethod("changeEnergyType(QObject*)") < 0)
-        return;
-    QObject* button = page->findChild<QObject*>(QStringLiteral("batteryUsageButton"));
-    QMetaObject::invokeMethod(page, "changeEnergyType", Qt::DirectConnection, Q_ARG(QObject*, button));
+    auto* energy = qobject_cast<EnergyVC*>(
+        m_pageController ? m_pageController->page(static_cast<int>(Screen::energy)) : nullptr);
+    if (energy)
+        energy->changeEnergyType(energy->batteryUsageButton());
 }

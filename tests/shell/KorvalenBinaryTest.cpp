@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -118,9 +119,10 @@ TEST_F(KorvalenHostileBinaryTest, StartsAndQuitsAmongPipesAndCraftedFiles) {
     EXPECT_EQ(running->exitStatus(), QProcess::NormalExit);
 }
 
-// Standard output is a pipe nobody reads any more, and the first thing written to it (the
-// history database moved aside) would raise SIGPIPE: the program runs on.
-TEST_F(KorvalenHostileBinaryTest, RunsOnWhenStandardOutputIsAClosedPipe) {
+// The program's output goes to a pipe nobody reads any more, so its first message (the history
+// database moved aside) would raise SIGPIPE: the program runs on, answers a second launch, and
+// quits on SIGTERM.
+TEST_F(KorvalenHostileBinaryTest, RunsOnWhenItsOutputIsAClosedPipe) {
     const QString data = home.path() + "/XDG_DATA_HOME/com.korvalen.Korvalen";
     QDir().mkpath(data);
     QFile garbage(data + "/db");
@@ -133,15 +135,19 @@ TEST_F(KorvalenHostileBinaryTest, RunsOnWhenStandardOutputIsAClosedPipe) {
 
     QProcess running;
     running.setProcessEnvironment(environment);
-    running.setChildProcessModifier([out = ends[1]] { ::dup2(out, STDOUT_FILENO); });
-    running.setReadChannel(QProcess::StandardError);
+    running.setChildProcessModifier([out = ends[1]] {
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(out, STDERR_FILENO);
+    });
     running.start(KORVALEN_BINARY_DIR "/korvalen", {"--platform=sim"});
     ::close(ends[1]);
-    QByteArray said;
-    while (!said.contains("Korvalen: running") && running.waitForReadyRead(10000))
-        said += running.readAllStandardError();
-    ASSERT_TRUE(said.contains("Korvalen: running")) << said.toStdString();
-    EXPECT_TRUE(QDir(data).entryList({"db.unreadable-*"}).size() == 1);
+    ASSERT_TRUE(running.waitForStarted(10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QDir(data).entryList({"db.unreadable-*"}).size() == 1; }, 10000));
+
+    auto second = start();
+    ASSERT_TRUE(second->waitForFinished(10000));
+    EXPECT_EQ(second->exitCode(), 0) << second->readAll().toStdString();
     EXPECT_EQ(running.state(), QProcess::Running);
     ::kill(pid_t(running.processId()), SIGTERM);
     ASSERT_TRUE(running.waitForFinished(10000));

@@ -51,7 +51,7 @@ protected:
     UserDefaults defaults{""};
     PreferencesManager pref{defaults, kit.center};
     UsageReporter reporter;
-    CPUUsageVC page{kit.sampler, kit.workspace, kit.clock, kit.center, pref, reporter};
+    CPUUsageVC page{[this] { return &kit.sampler; }, kit.workspace, kit.clock, kit.center, pref, reporter};
 };
 
 TEST_F(CPUUsageVCTest, FiguresAndLevelColours) {

@@ -1,12 +1,20 @@
 #include "windows/MainViewController.h"
 
+#include "app/PreferencesManager.h"
+#include "foundation/ManualClock.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/UsageReporter.h"
+#include "foundation/UserDefaults.h"
 #include "statusbar/MenuTableCellView.h"
 #include "support/ManualAnimationDriver.h"
+#include "windows/ChartPageController.h"
+#include "windows/EnergyVC.h"
 #include "windows/MainViewControllerDelegate.h"
 #include "windows/PageController.h"
 #include "windows/PlaceholderPage.h"
 #include "windows/ScreensStoryboard.h"
 #include "windows/TableView.h"
+#include "windows/ToggleButton.h"
 
 #include <QFile>
 #include <QLabel>
@@ -31,19 +39,6 @@ public:
     void completeAnimation() override { ++completes; }
 };
 
-// Stands in for the energy page: it names its battery-usage button and switches to it.
-class FakeEnergyPage : public CountingPage {
-    Q_OBJECT
-public:
-    FakeEnergyPage() {
-        auto* button = new QPushButton(this);
-        button->setObjectName(QStringLiteral("batteryUsageButton"));
-    }
-    std::vector<QObject*> senders;
-public slots:
-    void changeEnergyType(QObject* sender) { senders.push_back(sender); }
-};
-
 class RecordingDelegate : public MainViewControllerDelegate {
 public:
     std::vector<int> codes;
@@ -53,9 +48,17 @@ public:
 class MainViewControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        pref.setValue("isEnableBatteryUsageLogging", true);
         for (const QString& id : ScreensStoryboard::knownIdentifiers()) {
             if (id == QLatin1String("EnergyVC"))
-                storyboard.registerPage(id, [] { return new FakeEnergyPage; });
+                storyboard.registerPage(id, [this] {
+                    return new EnergyVC([] { return nullptr; }, pref, clock, reporter,
+                                        [](const QString& name) {
+                                            auto* section = new ViewController;
+                                            section->setObjectName(name);
+                                            return section;
+                                        });
+                });
             else
                 storyboard.registerPage(id, [id] {
                     auto* page = new CountingPage;
@@ -84,6 +87,11 @@ protected:
     }
 
     ManualAnimationDriver driver;
+    UserDefaults defaults{""};
+    NotificationCenter center;
+    PreferencesManager pref{defaults, center};
+    ManualClock clock;
+    UsageReporter reporter;
     ScreensStoryboard storyboard;
     RecordingDelegate delegate;
 };
@@ -247,41 +255,50 @@ TEST_F(MainViewControllerTest, SlidesAlwaysBringNewContentFromTheLeft) {
 
 TEST_F(MainViewControllerTest, BatteryUsageSwitchesTheEnergyPage) {
     auto controller = make();
-    auto* energy = static_cast<FakeEnergyPage*>(page(*controller, 1));
-    QObject* button = energy->findChild<QObject*>("batteryUsageButton");
+    auto* energy = qobject_cast<EnergyVC*>(page(*controller, 1));
+    ASSERT_NE(energy, nullptr);
 
     controller->selectMenuRow(MainViewController::Screen::batteryUsage);
     EXPECT_EQ(controller->menuTableView()->selectedRow(), 1);
     EXPECT_TRUE(controller->isAnimationRun());
-    EXPECT_EQ(energy->senders, std::vector<QObject*>{button});
+    EXPECT_TRUE(energy->batteryUsageButton()->isOn());
+    EXPECT_FALSE(energy->energyButton()->isOn());
     driver.run(600);
     EXPECT_EQ(delegate.codes, std::vector<int>{1});
+    EXPECT_EQ(energy->pageController()->currentIndex(), 1);
 
-    // Already on the energy page: no slide, only the section switch.
+    // Already on the energy page: no slide of the page, only the section switch.
+    energy->changeEnergyType(energy->energyButton());
+    driver.run(400);
+    ASSERT_EQ(energy->pageController()->currentIndex(), 0);
     controller->selectMenuRow(MainViewController::Screen::batteryUsage);
     EXPECT_FALSE(controller->isAnimationRun());
-    EXPECT_EQ(energy->senders.size(), 2u);
-    EXPECT_EQ(energy->starts, 1);
+    EXPECT_TRUE(energy->isAnimationRun());
+    driver.run(400);
+    EXPECT_EQ(energy->pageController()->currentIndex(), 1);
+    EXPECT_EQ(delegate.codes, std::vector<int>{1});
 }
 
 TEST_F(MainViewControllerTest, BatteryUsageDuringARowChangeWaitsForItsEnd) {
     auto controller = make();
-    auto* energy = static_cast<FakeEnergyPage*>(page(*controller, 1));
+    auto* energy = qobject_cast<EnergyVC*>(page(*controller, 1));
+    ASSERT_NE(energy, nullptr);
     controller->selectMenuRow(MainViewController::Screen::history);
     driver.run(100);
     controller->selectMenuRow(MainViewController::Screen::batteryUsage);
     EXPECT_EQ(controller->menuTableView()->selectedRow(), 3);
-    EXPECT_TRUE(energy->senders.empty());
+    EXPECT_FALSE(energy->batteryUsageButton()->isOn());
 
     driver.run(MainViewController::rowChangeDurationMs + PageController::slideDurationMs);
     // The history change finished, then the deferred command started its own.
     EXPECT_EQ(delegate.codes, std::vector<int>{3});
     EXPECT_EQ(controller->menuTableView()->selectedRow(), 1);
-    EXPECT_EQ(energy->senders.size(), 1u);
+    EXPECT_TRUE(energy->batteryUsageButton()->isOn());
     driver.run(600);
     EXPECT_EQ(delegate.codes, (std::vector<int>{3, 1}));
     EXPECT_TRUE(energy->isVisible());
     EXPECT_FALSE(page(*controller, 3)->isVisible());
+    EXPECT_EQ(energy->pageController()->currentIndex(), 1);
 }
 
 TEST_F(MainViewControllerTest, BatteryUsageWithoutAnEnergyPageOnlySelectsRowOne) {
@@ -327,5 +344,3 @@ TEST_F(MainViewControllerTest, ShowPageWithTheCurrentOrAMissingIndexRunsOnlyTheC
 }
 
 } // namespace
-
-#include "MainViewControllerTest.moc"
