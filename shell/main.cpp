@@ -9,6 +9,7 @@
 #include "shell/TerminationSignalHandler.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 #include <cstdio>
 
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(BundleInfo::name());
     QApplication::setApplicationVersion(BundleInfo::version());
     QApplication::setDesktopFileName("com.korvalen.Korvalen");
+    // The installed theme's icon where there is one; ours from the resources otherwise.
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("com.korvalen.Korvalen"),
+                         QIcon(QStringLiteral(":/images/com.korvalen.Korvalen.svg"))));
     // Whether the last window closing quits is the delegate's answer, not Qt's.
     QApplication::setQuitOnLastWindowClosed(false);
 
