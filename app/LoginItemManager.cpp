@@ -1,6 +1,7 @@
 #include "app/LoginItemManager.h"
 
 #include "app/PreferencesManager.h"
+#include "foundation/Logging.h"
 #include "foundation/SharedInstance.h"
 #include "platform/LoginItemService.h"
 
@@ -43,5 +44,5 @@ void LoginItemManager::setLaunchAtLogin(bool enabled) {
     if (m_service.isEnabled() == enabled)
         return;
     if (!m_service.setEnabled(enabled))
-        qWarning("LoginItemManager: could not turn launch at login %s", enabled ? "on" : "off");
+        qCWarning(lcLoginItem, "LoginItemManager: could not turn launch at login %s", enabled ? "on" : "off");
 }

@@ -1,5 +1,6 @@
 #include "app/PreferencesManager.h"
 
+#include "foundation/Logging.h"
 #include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SharedInstance.h"
@@ -7,7 +8,6 @@
 
 #include <QHash>
 #include <cmath>
-#include <iostream>
 
 namespace {
 
@@ -201,7 +201,7 @@ void PreferencesManager::applyDefaultsChange(const QString& keyPath, const QVari
         return;
     if (!newValue.isValid()) {
         // Removed from the user's settings: the property keeps its value.
-        std::cout << "error" << std::endl;
+        qCWarning(lcSettings, "error");
     } else {
         setValue(keyPath, coerce(index, newValue));
         m_center.post(QString::fromLatin1(didUpdateNotification), this);

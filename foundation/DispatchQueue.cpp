@@ -1,5 +1,7 @@
 #include "foundation/DispatchQueue.h"
 
+#include "foundation/Logging.h"
+
 #include <QtGlobal>
 #include <exception>
 
@@ -7,8 +9,8 @@ void DispatchQueue::runGuarded(const DispatchWork& work, const QString& label) {
     try {
         work();
     } catch (const std::exception& e) {
-        qWarning("%s: a job threw: %s", qPrintable(label), e.what());
+        qCWarning(lcFoundation, "%s: a job threw: %s", qPrintable(label), e.what());
     } catch (...) {
-        qWarning("%s: a job threw", qPrintable(label));
+        qCWarning(lcFoundation, "%s: a job threw", qPrintable(label));
     }
 }

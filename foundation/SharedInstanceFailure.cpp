@@ -1,5 +1,7 @@
 #include "foundation/SharedInstanceFailure.h"
 
+#include "foundation/Logging.h"
+
 #include <QtGlobal>
 #include <atomic>
 
@@ -23,7 +25,7 @@ void SharedInstanceFailure::setLoud(bool on) {
 void SharedInstanceFailure::report(const char* owner) {
     if (loud.load())
         fail(owner);
-    qCritical(message, owner);
+    qCCritical(lcFoundation, message, owner);
 }
 
 void SharedInstanceFailure::fail(const char* owner) {

@@ -4,9 +4,9 @@
 #include "app/EnergyService.h"
 #include "app/PreferencesManager.h"
 #include "foundation/Clock.h"
+#include "foundation/Logging.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/QueueManager.h"
-#include "history/HistoryLog.h"
 #include "history/HistoryRowWriter.h"
 #include "history/HistoryStore.h"
 
@@ -105,6 +105,6 @@ void EnergyLogger::writeEnergyRows(const QDateTime& time, const QTimeZone& zone,
         }
         transaction.commit();
     } catch (const std::exception& e) {
-        HistoryLog::line(QString("Writing the energy rows failed: ") + e.what());
+        qCWarning(lcHistory).noquote() << QString("Writing the energy rows failed: ") + e.what();
     }
 }

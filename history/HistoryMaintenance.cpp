@@ -1,11 +1,11 @@
 #include "history/HistoryMaintenance.h"
 
 #include "foundation/Clock.h"
+#include "foundation/Logging.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/QueueManager.h"
 #include "foundation/UsageReporter.h"
 #include "foundation/UserDefaults.h"
-#include "history/HistoryLog.h"
 #include "history/HistoryQuery.h"
 #include "history/HistoryStore.h"
 
@@ -72,7 +72,7 @@ void HistoryMaintenance::clearHistory() {
         db->exec("DELETE FROM \"PowerHistory\"");
         transaction.commit();
     } catch (const std::exception& e) {
-        HistoryLog::line(QString("Clearing the history failed: ") + e.what());
+        qCWarning(lcHistory).noquote() << QString("Clearing the history failed: ") + e.what();
         return;
     }
     m_defaults.set(HistoryStore::startHistoryDate, m_clock.nowSeconds());
@@ -90,7 +90,7 @@ void HistoryMaintenance::clearBatteryUsage() {
     try {
         db->exec("DELETE FROM \"EnergyHistory\"");
     } catch (const std::exception& e) {
-        HistoryLog::line(QString("Clearing the battery usage failed: ") + e.what());
+        qCWarning(lcHistory).noquote() << QString("Clearing the battery usage failed: ") + e.what();
         return;
     }
     m_queues.mainAsync([this, alive = std::weak_ptr<int>(m_alive)] {

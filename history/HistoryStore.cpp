@@ -1,9 +1,9 @@
 #include "history/HistoryStore.h"
 
 #include "foundation/Clock.h"
+#include "foundation/Logging.h"
 #include "foundation/UsageReporter.h"
 #include "foundation/UserDefaults.h"
-#include "history/HistoryLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -182,7 +182,7 @@ void HistoryStore::open(const QString& dataLocation) {
     m_db.reset();
     const QString folder = QDir(dataLocation).filePath(folderName);
     if (!QDir().mkpath(folder))
-        HistoryLog::line("Cannot create the folder " + folder);
+        qCWarning(lcHistory).noquote() << "Cannot create the folder " + folder;
     const QString databasePath = QDir(folder).filePath(databaseFileName);
     const QString versionPath = QDir(folder).filePath(versionFileName);
     try {
@@ -250,18 +250,18 @@ bool HistoryStore::moveAside(const QString& databasePath) {
         if (suffix.size() && !QFileInfo::exists(from))
             continue;
         if (!QFile::rename(from, aside + suffix)) {
-            HistoryLog::line("Cannot move " + from + " aside");
+            qCWarning(lcHistory).noquote() << "Cannot move " + from + " aside";
             for (auto it = moved.rbegin(); it != moved.rend(); ++it)
                 QFile::rename(it->second, it->first);
             return false;
         }
         moved.emplace_back(from, aside + suffix);
     }
-    HistoryLog::line("Moved the unreadable history database aside to " + aside);
+    qCInfo(lcHistory).noquote() << "Moved the unreadable history database aside to " + aside;
     return true;
 }
 
 void HistoryStore::reportOpenFailure(const QString& description) {
-    HistoryLog::line(description);
+    qCWarning(lcHistory).noquote() << description;
     m_usage.trackError("1", description);
 }

@@ -3,9 +3,9 @@
 #include "app/BatteryService.h"
 #include "app/PreferencesManager.h"
 #include "foundation/Clock.h"
+#include "foundation/Logging.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/QueueManager.h"
-#include "history/HistoryLog.h"
 #include "history/HistoryRowWriter.h"
 #include "history/HistoryStore.h"
 
@@ -197,7 +197,7 @@ void PowerLogger::writePowerInterval(const PowerStopwatchValue& value, const QDa
         if (recordsAverage)
             m_averageSecPercentLastUpdate = average;
     } catch (const std::exception& e) {
-        HistoryLog::line(QString("Writing the power interval failed: ") + e.what());
+        qCWarning(lcHistory).noquote() << QString("Writing the power interval failed: ") + e.what();
     }
 }
 

@@ -1,7 +1,7 @@
 #include "history/StoredAppLists.h"
 
+#include "foundation/Logging.h"
 #include "foundation/UsageReporter.h"
-#include "history/HistoryLog.h"
 #include "history/HistoryStore.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -33,7 +33,7 @@ template <typename Record, typename Bind>
 bool replaceList(SQLite::Database* db, bool loaded, const char* deleteAll, const char* insertOne,
                  const QList<Record>& records, Bind bind) {
     if (!db || !loaded) {
-        HistoryLog::line("error");
+        qCWarning(lcHistory, "error");
         return false;
     }
     try {
@@ -48,7 +48,7 @@ bool replaceList(SQLite::Database* db, bool loaded, const char* deleteAll, const
         transaction.commit();
         return true;
     } catch (const std::exception& e) {
-        HistoryLog::line(QString("error: ") + e.what());
+        qCWarning(lcHistory).noquote() << QString("error: ") + e.what();
         return false;
     }
 }

@@ -21,6 +21,7 @@ class SystemSettingsService;
 class SoftwareUpdater;
 class StatusBarService;
 class ApplicationService;
+class InstalledApplications;
 
 struct Platform {
     enum class Kind { Linux, Sim };
@@ -46,10 +47,11 @@ struct Platform {
     std::unique_ptr<SoftwareUpdater> updater;
     std::unique_ptr<StatusBarService> statusBar;
     std::unique_ptr<ApplicationService> application;
+    std::unique_ptr<InstalledApplications> installedApplications;
 
     // "--platform=linux|sim" among the arguments, else KORVALEN_PLATFORM, else linux.
+    // The bundles themselves: SimPlatform::create() and LinuxPlatform::create().
     static Kind kindFromArguments(const QStringList& arguments);
-    static std::unique_ptr<Platform> create(Kind kind);
 
     // The application's platform, installed once at start-up (tests install their own); there is
     // none before that. `hasShared` asks without failing.

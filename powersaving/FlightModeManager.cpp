@@ -1,5 +1,6 @@
 #include "powersaving/FlightModeManager.h"
 
+#include "foundation/Logging.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/QueueManager.h"
 #include "foundation/UserDefaults.h"
@@ -68,7 +69,7 @@ SwitchResult FlightModeManager::switchBluetooth(bool on) {
         return SwitchResult::unchanged;
     if (m_bluetooth.setPoweredOn(on))
         return SwitchResult::changed;
-    qWarning() << "Switching Bluetooth" << (on ? "on" : "off") << "failed";
+    qCWarning(lcPowerSaving) << "Switching Bluetooth" << (on ? "on" : "off") << "failed";
     return SwitchResult::failed;
 }
 

@@ -3,12 +3,12 @@
 #include "app/BatteryService.h"
 #include "app/PreferencesManager.h"
 #include "foundation/Localization.h"
+#include "foundation/Logging.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SharedInstance.h"
 #include "platform/UserNotificationService.h"
 
 #include <cmath>
-#include <iostream>
 #include <limits>
 
 namespace {
@@ -65,7 +65,7 @@ QList<double> NotificationsManager::buildRemindList(double step, std::optional<d
     if (externalPower || !percent)
         return {};
     if (!(step > 0)) {
-        std::cout << "error!!!" << std::endl;
+        qCWarning(lcPowerSaving, "error!!!");
         return {};
     }
     const double bounded = std::max(step, smallestDropStep);

@@ -1,9 +1,9 @@
 #include "powersaving/ReduceTransparency.h"
 
+#include "foundation/Logging.h"
 #include "platform/SystemSettingsService.h"
 
 #include <QStringDecoder>
-#include <iostream>
 
 ReduceTransparency::ReduceTransparency(SystemSettingsService* settings)
     : m_settings(settings) {}
@@ -44,7 +44,7 @@ bool ReduceTransparency::readSystemSetting() {
         isAvailable() ? m_settings->readReduceTransparencyOutput() : std::nullopt;
     const std::optional<bool> on = output ? parseToolOutput(*output) : std::nullopt;
     if (!on) {
-        std::cout << "error" << std::endl;
+        qCWarning(lcPowerSaving, "error");
         return false;
     }
     return *on;
@@ -52,7 +52,7 @@ bool ReduceTransparency::readSystemSetting() {
 
 bool ReduceTransparency::toggle() {
     if (!isAvailable() || !m_settings->toggleReduceTransparency()) {
-        std::cout << "error" << std::endl;
+        qCWarning(lcPowerSaving, "error");
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "powersaving/WiFiManager.h"
 
+#include "foundation/Logging.h"
 #include "platform/WiFiService.h"
 
 #include <QDebug>
@@ -12,6 +13,6 @@ bool WiFiManager::setPower(bool on) {
         return false;
     if (m_wifi.setPower(on))
         return true;
-    qWarning() << "Switching Wi-Fi" << (on ? "on" : "off") << "failed";
+    qCWarning(lcPowerSaving) << "Switching Wi-Fi" << (on ? "on" : "off") << "failed";
     return false;
 }

@@ -1,5 +1,7 @@
 #include "shell/SingleInstanceGuard.h"
 
+#include "foundation/Logging.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -69,8 +71,8 @@ SingleInstanceGuard::Claim SingleInstanceGuard::claim() {
     // launch is taken over; if the lock cannot be had in time, the claim goes on without it.
     QLockFile claiming(m_path + QStringLiteral(".lock"));
     if (!claiming.tryLock(claimLockTimeoutMs))
-        qWarning("SingleInstanceGuard: %s stays locked; claiming without it",
-                 qPrintable(claiming.fileName()));
+        qCWarning(lcShell, "SingleInstanceGuard: %s stays locked; claiming without it",
+                  qPrintable(claiming.fileName()));
     // Two attempts: a socket that does not answer twice is stale (a crashed instance).
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (const auto handed = handOffToRunningInstance())
@@ -90,8 +92,8 @@ SingleInstanceGuard::Claim SingleInstanceGuard::claim() {
         }
         delete server;
     }
-    qWarning("SingleInstanceGuard: cannot listen on %s; running without the single-instance guard",
-             qPrintable(m_path));
+    qCWarning(lcShell, "SingleInstanceGuard: cannot listen on %s; running without the single-instance guard",
+              qPrintable(m_path));
     return Claim::Primary;
 }
 

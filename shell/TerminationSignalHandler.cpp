@@ -1,5 +1,7 @@
 #include "shell/TerminationSignalHandler.h"
 
+#include "foundation/Logging.h"
+
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
@@ -26,7 +28,8 @@ TerminationSignalHandler::TerminationSignalHandler(std::function<void(int)> onSi
     : QObject(parent)
     , m_onSignal(std::move(onSignal)) {
     if (pipeFds[0] < 0 && ::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
-        qWarning(
+        qCWarning(
+            lcShell,
             "TerminationSignalHandler: no self-pipe; SIGINT, SIGTERM and SIGHUP keep their default action");
         return;
     }

@@ -1,13 +1,17 @@
 #include "foundation/BundleInfo.h"
+#include "foundation/Logging.h"
 #include "foundation/QueueManager.h"
 #include "platform/Platform.h"
+#include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/LinuxStatusBarService.h"
+#include "platform/sim/SimPlatform.h"
 #include "shell/AppDelegate.h"
 #include "shell/ShutdownWatchdog.h"
 #include "shell/SingleInstanceGuard.h"
 #include "shell/TerminationSignalHandler.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 #include <cstdio>
 
@@ -16,6 +20,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(BundleInfo::name());
     QApplication::setApplicationVersion(BundleInfo::version());
     QApplication::setDesktopFileName("com.korvalen.Korvalen");
+    // The installed theme's icon where there is one; ours from the resources otherwise.
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("com.korvalen.Korvalen"),
+                         QIcon(QStringLiteral(":/images/com.korvalen.Korvalen.svg"))));
     // Whether the last window closing quits is the delegate's answer, not Qt's.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -38,8 +46,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const Platform::Kind kind = Platform::kindFromArguments(QApplication::arguments());
     std::unique_ptr<Platform> platform =
-        Platform::create(Platform::kindFromArguments(QApplication::arguments()));
+        kind == Platform::Kind::Sim ? SimPlatform::create() : LinuxPlatform::create();
     // The simulated laptop still needs its status item on this desktop: it is the way into the
     // drop-down window, and what the application shows while no window is open.
     if (platform->kind == Platform::Kind::Sim)
@@ -57,7 +66,7 @@ int main(int argc, char** argv) {
             QObject::connect(&instance, &SingleInstanceGuard::reopenRequested, &delegate, [&delegate] {
                 delegate.applicationShouldHandleReopen(delegate.hasVisibleWindows());
             });
-            qInfo("Korvalen: running");
+            qCInfo(lcShell, "Korvalen: running");
         });
         status = QApplication::exec();
         delegate.applicationWillTerminate();

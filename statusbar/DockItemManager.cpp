@@ -3,6 +3,7 @@
 #include "app/BatteryService.h"
 #include "app/EnergyService.h"
 #include "app/PreferencesManager.h"
+#include "foundation/Logging.h"
 #include "foundation/MainQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/QueueManager.h"
@@ -14,7 +15,6 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <iostream>
 
 namespace {
 
@@ -148,9 +148,14 @@ void DockItemManager::addDockObserver(const DockList& list) {
     removeDockObserver();
     std::weak_ptr<bool> alive = m_alive;
     m_observer = m_c.dock.observe(list.element, [this, alive] {
+        if (m_isDockDidUpdatePending)
+            return;
+        m_isDockDidUpdatePending = true;
         m_c.queues.mainAsyncAfter(dockChangeDelay, [this, alive] {
-            if (auto flag = alive.lock(); flag && *flag)
+            if (auto flag = alive.lock(); flag && *flag) {
+                m_isDockDidUpdatePending = false;
                 postDockDidUpdate();
+            }
         });
     });
     m_observedPid = m_observer ? list.pid : 0;
@@ -182,7 +187,7 @@ void DockItemManager::updateDockItems() {
         for (const DockElement& tile : tiles.value_or(QList<DockElement>())) {
             const auto name = m_c.dock.application(tile);
             if (!name) {
-                std::cout << "Error" << std::endl;
+                qCWarning(lcDock, "Error");
                 continue;
             }
             const auto entry = matchApplication(*name, applications);
@@ -190,7 +195,7 @@ void DockItemManager::updateDockItems() {
                 continue;
             const auto frame = m_c.dock.frame(tile);
             if (!frame) {
-                std::cout << "Error" << std::endl;
+                qCWarning(lcDock, "Error");
                 continue;
             }
             m_dockItemList.append(DockItem{*frame, entry->power, DockItem::levelOf(entry->power)});

@@ -1,6 +1,7 @@
 #include "statusbar/MenuTableCellView.h"
 
 #include "foundation/AnimationGroup.h"
+#include "statusbar/SecondaryLabel.h"
 
 #include <QColor>
 #include <QEvent>
@@ -10,7 +11,6 @@
 
 namespace {
 constexpr int iconSize = 22;
-const QColor paletteMenuTitle(116, 114, 128);
 const QColor paletteBlue(21, 126, 251);
 } // namespace
 
@@ -45,6 +45,13 @@ MenuTableCellView::MenuTableCellView(QWidget* parent)
     applyLook(false);
 }
 
+int MenuTableCellView::widthForTitle() const {
+    const int title = m_menuTitle->fontMetrics().horizontalAdvance(m_menuTitle->text());
+    // The layer's margins, icon and spacing, the leading shift of the selected look, and the gap
+    // on the right (see resizeEvent).
+    return static_cast<int>(leadingConstraintConstant) + 8 + 12 + iconSize + 10 + title + 8 + 4;
+}
+
 int MenuTableCellView::layerX(bool selected) const {
     return selected ? static_cast<int>(leadingConstraintConstant) : 0;
 }
@@ -66,11 +73,17 @@ bool MenuTableCellView::event(QEvent* event) {
     return handled;
 }
 
+void MenuTableCellView::refreshLook() {
+    applyLook(!m_selectionView->isHidden());
+}
+
 void MenuTableCellView::applyLook(bool flag) {
     const QIcon& icon = flag ? selectedImage : image;
     m_menuIcon->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(iconSize, iconSize));
     m_selectionView->setVisible(flag);
-    const QColor colour = flag ? QColor(Qt::white) : paletteMenuTitle;
+    // The menu-title grey reads at under 4.5:1 on the sidebar, and not at all on a dark one. The
+    // window's palette: the table's style sheet keeps its cells' palettes from following.
+    const QColor colour = flag ? QColor(Qt::white) : SecondaryLabel::secondaryColor(window()->palette());
     QPalette palette = m_menuTitle->palette();
     palette.setColor(QPalette::WindowText, colour);
     m_menuTitle->setPalette(palette);

@@ -27,6 +27,10 @@ public:
     bool isFirstMenuItem = false;
     double leadingConstraintConstant = 55;
 
+    // The cell width at which the title shows whole, in either place of the layer.
+    int widthForTitle() const;
+    // The present look again, in the window's present palette.
+    void refreshLook();
     // Selected or normal look at once.
     void setSelected(bool flag);
     // The same look, with the layer sliding to its place inside `group`.

@@ -1,14 +1,14 @@
 #include "statusbar/PanelValueRow.h"
 
 #include "foundation/Localization.h"
+#include "statusbar/SecondaryLabel.h"
 
 #include <QGridLayout>
 #include <QLabel>
 
 QLabel* PanelValueRow::add(QWidget* panel, QGridLayout* grid, int row, const char* titleKey,
                            const char* objectName) {
-    auto* title = new QLabel(Localization::text(titleKey), panel);
-    title->setStyleSheet(QStringLiteral("color: rgb(116, 114, 128);"));
+    auto* title = new SecondaryLabel(Localization::text(titleKey), panel);
     auto* value = new QLabel(panel);
     value->setObjectName(QString::fromLatin1(objectName));
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

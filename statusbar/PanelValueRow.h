@@ -1,5 +1,5 @@
 #pragma once
-// One titled value row of a drop-down window panel: a grey title on the left and, on the right,
+// One titled value row of a drop-down window panel: a secondary-coloured title on the left and, on the right,
 // the value label that the panel keeps and updates.
 
 class QGridLayout;

@@ -3,6 +3,7 @@
 #include "foundation/Localization.h"
 #include "foundation/QueueManager.h"
 #include "statusbar/FlightModeControls.h"
+#include "statusbar/SecondaryLabel.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -47,12 +48,11 @@ QToolButton* StatusBarFlightMode::addButton(QGridLayout* grid, int column, const
     button->setIconSize(QSize(buttonSize, buttonSize));
     button->setFixedSize(buttonSize + 4, buttonSize + 4);
     button->setStyleSheet(QStringLiteral("QToolButton { border: none; }"));
-    auto* caption = new QLabel(Localization::text(titleKey), this);
+    auto* caption = new SecondaryLabel(Localization::text(titleKey), this);
     caption->setAlignment(Qt::AlignCenter);
     QFont font = caption->font();
     font.setPointSizeF(font.pointSizeF() * 0.85);
     caption->setFont(font);
-    caption->setStyleSheet(QStringLiteral("color: rgb(116, 114, 128);"));
     grid->addWidget(button, 0, column, Qt::AlignHCenter);
     grid->addWidget(caption, 1, column, Qt::AlignHCenter);
     return button;

@@ -5,6 +5,8 @@
 #include <QCursor>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -13,9 +15,11 @@ StatusBarMenu::StatusBarMenu(QWidget* parent)
     : QWidget(parent, Qt::Popup)
     , m_layout(new QVBoxLayout(this)) {
     setObjectName("statusBarMenu");
-    m_layout->setContentsMargins(0, 4, 0, 4);
+    // One pixel for the frame on every side.
+    m_layout->setContentsMargins(1, 4, 1, 4);
     m_layout->setSpacing(0);
-    m_layout->setSizeConstraint(QLayout::SetFixedSize);
+    setFixedWidth(fixedWidth);
+    setFocusPolicy(Qt::StrongFocus);
     const char* slotNames[] = {"statusBarVCSlot", "statusBarFlightModeSlot", "statusBarCpuUsageVCSlot",
                                "usingSignificantEnergyVCSlot"};
     for (int i = 0; i < 4; ++i) {
@@ -26,6 +30,7 @@ StatusBarMenu::StatusBarMenu(QWidget* parent)
         m_layout->addWidget(slot);
         m_slots[i] = slot;
         addSeparator();
+        m_separators[i] = rows().last();
     }
     addCommand(Command::showApplication, "showApplication", "Show Korvalen");
     addCommand(Command::showPreferences, "showPreferences", "Open Korvalen Preferences");
@@ -46,7 +51,13 @@ void StatusBarMenu::addCommand(Command command, const char* objectName, const ch
     auto* item = new QPushButton(Localization::text(titleKey), this);
     item->setObjectName(objectName);
     item->setFlat(true);
-    item->setStyleSheet("text-align: left; padding: 3px 14px;");
+    item->setFocusPolicy(Qt::StrongFocus);
+    item->setAttribute(Qt::WA_Hover);
+    // The highlight follows the keyboard focus; the pointer moves the focus (see eventFilter).
+    item->setStyleSheet(
+        "QPushButton { text-align: left; padding: 4px 15px; border: none; border-radius: 4px; }"
+        "QPushButton:focus { background: palette(highlight); color: palette(highlighted-text); }");
+    item->installEventFilter(this);
     connect(item, &QPushButton::clicked, this, [this, command] {
         // A menu closes before its action runs.
         hide();
@@ -87,13 +98,121 @@ QList<QWidget*> StatusBarMenu::rows() const {
     return result;
 }
 
+void StatusBarMenu::updateSeparators() {
+    for (int i = 0; i < 4; ++i) {
+        bool shows = false;
+        if (QLayout* layout = m_slots[i]->layout()) {
+            for (int n = 0; n < layout->count() && !shows; ++n) {
+                QWidget* panel = layout->itemAt(n)->widget();
+                shows = panel && !panel->isHidden();
+            }
+        }
+        m_slots[i]->setVisible(shows);
+        m_separators[i]->setVisible(shows);
+    }
+}
+
+void StatusBarMenu::fitHeight() {
+    updateSeparators();
+    m_layout->activate();
+    const int height =
+        m_layout->hasHeightForWidth() ? m_layout->heightForWidth(fixedWidth) : m_layout->sizeHint().height();
+    setFixedHeight(std::max(height, m_layout->minimumSize().height()));
+}
+
+bool StatusBarMenu::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // Panels that grow or shrink (the application list) resize the window with them.
+    if (event->type() == QEvent::LayoutRequest)
+        fitHeight();
+    return handled;
+}
+
+void StatusBarMenu::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    // Mixed from the palette so the edge shows over light and dark windows alike.
+    const QColor text = palette().color(QPalette::WindowText);
+    QColor edge = palette().color(QPalette::Window);
+    edge = QColor::fromRgbF(float(edge.redF() * 0.6 + text.redF() * 0.4),
+                            float(edge.greenF() * 0.6 + text.greenF() * 0.4),
+                            float(edge.blueF() * 0.6 + text.blueF() * 0.4));
+    painter.setPen(edge);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+QPushButton* StatusBarMenu::highlightedItem() const {
+    for (QPushButton* item : m_commands) {
+        if (item->hasFocus())
+            return item;
+    }
+    return nullptr;
+}
+
+void StatusBarMenu::moveHighlight(int step) {
+    QList<QPushButton*> items;
+    for (QPushButton* item : m_commands) {
+        if (item->isEnabled())
+            items << item;
+    }
+    if (items.isEmpty())
+        return;
+    const qsizetype at = items.indexOf(highlightedItem());
+    qsizetype next = 0;
+    if (at < 0)
+        next = step > 0 ? 0 : items.size() - 1;
+    else
+        next = (at + step + items.size()) % items.size();
+    items[next]->setFocus(Qt::TabFocusReason);
+}
+
+bool StatusBarMenu::eventFilter(QObject* watched, QEvent* event) {
+    auto* item = qobject_cast<QPushButton*>(watched);
+    if (item && event->type() == QEvent::HoverEnter)
+        item->setFocus(Qt::MouseFocusReason);
+    else if (item && event->type() == QEvent::HoverLeave && item->hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    else if (item && event->type() == QEvent::KeyPress) {
+        // Handled here, before the button would take Return as nothing and the arrows as focus moves.
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return event->isAccepted();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void StatusBarMenu::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Tab:
+        moveHighlight(1);
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Backtab:
+        moveHighlight(-1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (QPushButton* item = highlightedItem())
+            item->click();
+        break;
+    case Qt::Key_Escape:
+        hide();
+        break;
+    default:
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
 void StatusBarMenu::popup(QPoint position) {
     if (isVisible())
         return;
     if (position.isNull())
         position = QCursor::pos();
     emit willOpen();
-    adjustSize();
+    fitHeight();
     QPoint topLeft = position;
     if (const QScreen* screen = QGuiApplication::screenAt(position)) {
         const QRect area = screen->availableGeometry();
@@ -105,6 +224,8 @@ void StatusBarMenu::popup(QPoint position) {
     }
     move(topLeft);
     show();
+    // No row is highlighted until the pointer or the arrow keys choose one, as in a menu.
+    setFocus(Qt::PopupFocusReason);
 }
 
 void StatusBarMenu::hideEvent(QHideEvent* event) {

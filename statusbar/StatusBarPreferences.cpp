@@ -2,6 +2,7 @@
 
 #include "app/BatteryService.h"
 #include "app/PreferencesManager.h"
+#include "foundation/Logging.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SharedInstance.h"
 #include "statusbar/StatusBarManager.h"
@@ -9,7 +10,6 @@
 
 #include <QStringList>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace {
@@ -121,7 +121,7 @@ std::optional<qint64> StatusBarPreferences::rateFor(const QString& timeRemaining
     const double hoursPart = parts.size() >= 2 ? parts[0].toDouble(&hoursOk) : 0;
     const double minutesPart = parts.size() >= 2 ? parts[1].toDouble(&minutesOk) : 0;
     if (!hoursOk || !minutesOk) {
-        std::fputs("error\n", stdout);
+        qCWarning(lcStatusBar, "error");
         return std::nullopt;
     }
     if (!std::isfinite(percent))

@@ -43,6 +43,8 @@ StatusBarVC::StatusBarVC(PreferencesManager& pref, ReaderSource source, QWidget*
     grid->setContentsMargins(16, 10, 16, 10);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(4);
+    // Titles take the room; values keep only what they need.
+    grid->setColumnStretch(0, 1);
 
     m_timeRemainingTitle = new QLabel(this);
     m_timeRemainingTitle->setObjectName(QStringLiteral("timeRemainingTitle"));

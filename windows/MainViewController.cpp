@@ -10,8 +10,10 @@
 #include "windows/ScreensStoryboard.h"
 #include "windows/TableView.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,7 +58,10 @@ MainViewController::MainViewController(const QString& menuListPath, ScreensStory
     auto* menuArea = new QWidget(this);
     menuArea->setObjectName(QStringLiteral("menuArea"));
     menuArea->setFixedWidth(menuWidth);
-    menuArea->setStyleSheet(QStringLiteral("#menuArea { background: rgb(243, 243, 247); }"));
+    // The sidebar's own shade of the palette, so that it follows a dark palette too.
+    menuArea->setAutoFillBackground(true);
+    menuArea->setBackgroundRole(QPalette::AlternateBase);
+    m_menuArea = menuArea;
     auto* menuColumn = new QVBoxLayout(menuArea);
     menuColumn->setContentsMargins(0, 24, 0, 12);
     m_menuTableView = new TableView(menuArea);
@@ -115,10 +120,40 @@ MenuTableCellView* MainViewController::makeCell(int row) {
 
 void MainViewController::reloadData() {
     m_menuTableView->setRowCount(numberOfRows());
+    int widest = menuWidth;
     for (int row = 0; row < numberOfRows(); ++row) {
         m_menuTableView->setRowHeight(row, MenuTableCellView::rowHeight);
-        m_menuTableView->setCellWidget(row, 0, makeCell(row));
+        MenuTableCellView* cell = makeCell(row);
+        widest = std::max(widest, cell->widthForTitle());
+        m_menuTableView->setCellWidget(row, 0, cell);
     }
+    // Titles in a wider font than the one the sidebar was drawn for still fit whole, and every
+    // row shows without scrolling.
+    if (m_menuArea) {
+        m_menuArea->setFixedWidth(widest + m_menuTableView->frameWidth() * 2);
+        const QMargins margins = m_menuArea->layout()->contentsMargins();
+        m_menuArea->setMinimumHeight(numberOfRows() * MenuTableCellView::rowHeight + margins.top() +
+                                     margins.bottom() + m_menuTableView->frameWidth() * 2);
+    }
+}
+
+void MainViewController::changeEvent(QEvent* event) {
+    ViewController::changeEvent(event);
+    // The menu table's style sheet keeps the palette from its cells; they take it from here, once
+    // it has reached the whole window.
+    if (event->type() != QEvent::PaletteChange)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [self = QPointer<MainViewController>(this)] {
+            if (!self)
+                return;
+            for (int row = 0; row < self->m_menuTableView->rowCount(); ++row) {
+                if (auto* cell = qobject_cast<MenuTableCellView*>(self->m_menuTableView->cellWidget(row, 0)))
+                    cell->refreshLook();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 MenuTableCellView* MainViewController::viewForRow(qint64 row) {

@@ -59,7 +59,11 @@ public:
 
     void selectMenuRow(Screen code);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    QWidget* m_menuArea = nullptr;
     MenuTableCellView* makeCell(int row);
     void reloadData();
     void tableViewSelectionDidChange();

@@ -73,6 +73,13 @@ void PageController::showCurrentPage() {
     }
 }
 
+QSize PageController::minimumSizeHint() const {
+    QSize size = ViewController::minimumSizeHint().expandedTo(QSize(0, 0));
+    for (const QWidget* view : m_viewControllers)
+        size = size.expandedTo(view->minimumSizeHint());
+    return size;
+}
+
 void PageController::addPages() {
     for (QWidget* view : m_viewControllers) {
         view->setParent(this);

@@ -39,6 +39,12 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
     void resizeEvent(QResizeEvent* event) override;
+
+public:
+    // The pages sit outside any layout; the largest of their minimum sizes keeps each one whole.
+    QSize minimumSizeHint() const override;
+
+protected:
     // Every page at the container's size, the current one in view and the others off the left edge.
     virtual void layOutPages();
 

@@ -2,6 +2,7 @@
 
 #include "app/PreferencesManager.h"
 #include "foundation/Localization.h"
+#include "foundation/Logging.h"
 #include "foundation/UsageReporter.h"
 
 #include <QApplication>
@@ -96,5 +97,5 @@ void PermissionAlertVC::openSystemPreferences() {
         m_stopModal();
     // Nothing opens on a desktop whose settings we do not know; the message says where to look.
     if (m_openAccessibilitySettings && !m_openAccessibilitySettings())
-        qInfo("PermissionAlertVC: no accessibility settings known for this desktop");
+        qCInfo(lcWindows, "PermissionAlertVC: no accessibility settings known for this desktop");
 }

@@ -1,5 +1,7 @@
 #include "platform/linux/DBusProperties.h"
 
+#include "foundation/Logging.h"
+
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDebug>
@@ -29,7 +31,7 @@ bool DBusProperties::set(const QString& path, const QString& interface, const QS
     const QDBusMessage reply = m_connection.call(call, QDBus::Block, timeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage)
         return true;
-    qWarning().noquote() << "Setting" << interface + "." + name << "on" << m_service
-                         << "failed:" << reply.errorName() << reply.errorMessage();
+    qCWarning(lcPlatform).noquote() << "Setting" << interface + "." + name << "on" << m_service
+                                    << "failed:" << reply.errorName() << reply.errorMessage();
     return false;
 }

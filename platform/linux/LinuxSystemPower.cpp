@@ -1,5 +1,7 @@
 #include "platform/linux/LinuxSystemPower.h"
 
+#include "foundation/Logging.h"
+
 #include <QDBusMessage>
 #include <QDebug>
 
@@ -35,8 +37,8 @@ void LinuxSystemPower::takeInhibitor() {
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, 5000);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         // Sleep still arrives, only without the wait for the history write.
-        qWarning().noquote() << "Taking the sleep inhibitor failed:" << reply.errorName()
-                             << reply.errorMessage();
+        qCWarning(lcPlatform).noquote()
+            << "Taking the sleep inhibitor failed:" << reply.errorName() << reply.errorMessage();
         return;
     }
     m_inhibitor = reply.arguments().first().value<QDBusUnixFileDescriptor>();

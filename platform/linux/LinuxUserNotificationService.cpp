@@ -1,5 +1,7 @@
 #include "platform/linux/LinuxUserNotificationService.h"
 
+#include "foundation/Logging.h"
+
 #include <QDBusMessage>
 #include <QDebug>
 #include <QVariantMap>
@@ -38,7 +40,8 @@ void LinuxUserNotificationService::deliver(const QString& title, const QString& 
          << QVariantMap{{QStringLiteral("sound-name"), QStringLiteral("message-new-instant")}} << int(-1);
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, timeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        qWarning().noquote() << "Posting a notification failed:" << reply.errorName() << reply.errorMessage();
+        qCWarning(lcPlatform).noquote()
+            << "Posting a notification failed:" << reply.errorName() << reply.errorMessage();
         return;
     }
     m_shown.insert(reply.arguments().first().toUInt());

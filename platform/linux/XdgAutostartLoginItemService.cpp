@@ -76,6 +76,7 @@ bool XdgAutostartLoginItemService::setEnabled(bool enabled) {
     const QString text = QStringLiteral("[Desktop Entry]\n"
                                         "Type=Application\n"
                                         "Name=Korvalen\n"
+                                        "Icon=com.korvalen.Korvalen\n"
                                         "Exec=%1\n"
                                         "Terminal=false\n"
                                         "X-GNOME-Autostart-enabled=true\n")

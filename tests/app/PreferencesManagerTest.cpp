@@ -2,6 +2,7 @@
 
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
+#include "support/LogCapture.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -66,14 +67,14 @@ TEST_P(PreferencesChangeTest, PostsInOrderOnTheMainThread) {
     const ChangeCase& c = GetParam();
     Fixture f;
     Recorder recorder(f.pref, f.center);
-    testing::internal::CaptureStdout();
+    LogCapture log("korvalen.settings");
     changeOnAnotherThread([&] {
         if (c.value.isValid())
             f.defaults.set(c.key, c.value);
         else
             f.defaults.remove(c.key);
     });
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = log.text();
     EXPECT_EQ(recorder.log, c.posted);
     EXPECT_EQ(f.pref.value(c.key), c.expected);
     EXPECT_EQ(out, c.printsError ? "error\n" : "");

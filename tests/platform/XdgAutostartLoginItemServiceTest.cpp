@@ -45,6 +45,7 @@ TEST(XdgAutostartLoginItemServiceTest, EnablingWritesAnEntryAndDisablingRemovesI
     EXPECT_TRUE(text.startsWith("[Desktop Entry]\n"));
     EXPECT_TRUE(text.contains("\nType=Application\n"));
     EXPECT_TRUE(text.contains("\nExec=\"/opt/Kor valen/bin/korvalen\"\n"));
+    EXPECT_TRUE(text.contains("\nIcon=com.korvalen.Korvalen\n"));
 
     ASSERT_TRUE(service.setEnabled(false));
     EXPECT_FALSE(QFile::exists(service.entryPath()));

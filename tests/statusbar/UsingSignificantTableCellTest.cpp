@@ -4,6 +4,7 @@
 
 #include "foundation/AnimationGroup.h"
 #include "statusbar/MenuTableCellView.h"
+#include "statusbar/SecondaryLabel.h"
 #include "statusbar/UsingSignificantTableCellDelegate.h"
 #include "support/ManualAnimationDriver.h"
 
@@ -101,7 +102,9 @@ TEST(MenuTableCellViewTest, SelectedLookAtOnceAndAnimated) {
         200, AnimationGroup::Timing::Default,
         [&](AnimationGroup& group) { cell.animateSelection(false, group); }, [&] { done = true; });
     EXPECT_FALSE(cell.selectionView()->isVisibleTo(&cell));
-    EXPECT_EQ(cell.menuTitle()->palette().color(QPalette::WindowText), QColor(116, 114, 128));
+    // The palette's secondary text: the fixed menu-title grey is too faint on the sidebar.
+    EXPECT_EQ(cell.menuTitle()->palette().color(QPalette::WindowText),
+              SecondaryLabel::secondaryColor(cell.window()->palette()));
     EXPECT_TRUE(cell.isFirstMenuItem) << "the animated look does not store the flag";
     driver.run(100);
     EXPECT_GT(cell.layer()->x(), 0);

@@ -7,6 +7,8 @@
 #include "platform/sim/SimWiFiService.h"
 #include "powersaving/FlightModeManager.h"
 #include "powersaving/PowerSavingHarness.h"
+#include "statusbar/MenuTableCellView.h"
+#include "statusbar/SecondaryLabel.h"
 #include "statusbar/StatusBarFixture.h"
 #include "support/ManualAnimationDriver.h"
 #include "windows/FlightModeManagerControls.h"
@@ -16,9 +18,11 @@
 #include "windows/WindowController.h"
 #include "windows/WindowManager.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QProcess>
 #include <QTest>
 
@@ -28,6 +32,22 @@ const char* childVariable = "KORVALEN_SCREENSHOT_CHILD";
 
 QString artifactsDir() {
     return QStringLiteral(KORVALEN_BINARY_DIR "/artifacts");
+}
+
+// A dark palette of the kind desktops hand out in their dark styles.
+QPalette darkPalette() {
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(53, 53, 53));
+    p.setColor(QPalette::WindowText, QColor(238, 238, 236));
+    p.setColor(QPalette::Base, QColor(42, 42, 42));
+    p.setColor(QPalette::AlternateBase, QColor(45, 45, 48));
+    p.setColor(QPalette::Text, QColor(238, 238, 236));
+    p.setColor(QPalette::Button, QColor(60, 60, 60));
+    p.setColor(QPalette::ButtonText, QColor(238, 238, 236));
+    p.setColor(QPalette::Highlight, QColor(21, 126, 251));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Mid, QColor(80, 80, 80));
+    return p;
 }
 
 // A picture with something on it: more than one colour in its pixels.
@@ -76,10 +96,14 @@ TEST_F(ScreenshotTest, SavesTheStatusPopupAndTheMainWindow) {
     const QString popupFile = artifactsDir() + "/status-popup.png";
     const QString mainFile = artifactsDir() + "/main-window.png";
     const QString historyFile = artifactsDir() + "/main-window-history.png";
+    const QString popupDarkFile = artifactsDir() + "/status-popup-dark.png";
+    const QString mainDarkFile = artifactsDir() + "/main-window-dark.png";
+    const QString smallestFile = artifactsDir() + "/main-window-smallest.png";
+    const QStringList files{popupFile, mainFile, historyFile, popupDarkFile, mainDarkFile, smallestFile};
     ASSERT_TRUE(QDir().mkpath(artifactsDir()));
 
     if (!runsOnOwnDisplay() && !qEnvironmentVariableIsEmpty("DISPLAY")) {
-        for (const QString& file : {popupFile, mainFile, historyFile})
+        for (const QString& file : files)
             QFile::remove(file);
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -92,7 +116,7 @@ TEST_F(ScreenshotTest, SavesTheStatusPopupAndTheMainWindow) {
         ASSERT_TRUE(child.waitForFinished(60000));
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(child.exitCode(), 0);
-        for (const QString& file : {popupFile, mainFile, historyFile})
+        for (const QString& file : files)
             EXPECT_TRUE(hasContent(file)) << file.toStdString();
         return;
     }
@@ -118,8 +142,68 @@ TEST_F(ScreenshotTest, SavesTheStatusPopupAndTheMainWindow) {
     EXPECT_EQ(windows.mainViewController()->selectedRowIndex(), 3);
     ASSERT_TRUE(window->grab().save(historyFile));
 
-    for (const QString& file : {popupFile, mainFile, historyFile})
+    // As small as the window lets itself be made: every page still whole.
+    const QSize normal = window->size();
+    window->resize(window->minimumSizeHint());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->grab().save(smallestFile));
+    window->resize(normal);
+
+    const QPalette light = QApplication::palette();
+    QApplication::setPalette(darkPalette());
+    QCoreApplication::processEvents();
+    windows.showScreen(0);
+    driver.run(600);
+    ASSERT_TRUE(window->grab().save(mainDarkFile));
+    menu->popup(QPoint(40, 40));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(menu->grab().save(popupDarkFile));
+    menu->hide();
+    QApplication::setPalette(light);
+
+    for (const QString& file : files)
         EXPECT_TRUE(hasContent(file)) << file.toStdString();
+}
+
+TEST_F(ScreenshotTest, PopupAndSidebarTextsReadInALightAndADarkPalette) {
+    StatusBarMenu* menu = manager->statusBarMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->popup(QPoint(40, 40));
+    WindowManager windows(UsageReporter::shared(), [] { return true; });
+    windows.setMenuListPath(MainViewController::defaultMenuListPath());
+    windows.showMainWindow();
+    QWidget* window = windows.windowController()->window();
+    const QPalette light = QApplication::palette();
+    for (const auto& [name, palette] : {std::pair{"light", light}, std::pair{"dark", darkPalette()}}) {
+        SCOPED_TRACE(name);
+        QApplication::setPalette(palette);
+        // The change reaches the windows, then the sidebar's cells.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const QColor popupBackground = menu->palette().color(QPalette::Window);
+        const auto labels = menu->findChildren<SecondaryLabel*>();
+        ASSERT_FALSE(labels.isEmpty());
+        for (const SecondaryLabel* label : labels)
+            EXPECT_GE(SecondaryLabel::contrast(label->palette().color(QPalette::WindowText), popupBackground),
+                      4.5)
+                << label->text().toStdString();
+        QWidget* sidebar = window->findChild<QWidget*>("menuArea");
+        ASSERT_NE(sidebar, nullptr);
+        const QColor sidebarBackground = sidebar->palette().color(QPalette::AlternateBase);
+        EXPECT_EQ(sidebarBackground, palette.color(QPalette::AlternateBase));
+        for (const MenuTableCellView* cell : window->findChildren<MenuTableCellView*>()) {
+            if (cell->selectionView()->isHidden()) {
+                EXPECT_GE(SecondaryLabel::contrast(cell->menuTitle()->palette().color(QPalette::WindowText),
+                                                   sidebarBackground),
+                          4.5)
+                    << cell->menuTitle()->text().toStdString();
+            }
+            EXPECT_LE(cell->widthForTitle(), sidebar->width()) << cell->menuTitle()->text().toStdString();
+        }
+    }
+    QApplication::setPalette(light);
+    menu->hide();
 }
 
 } // namespace

@@ -1,8 +1,0 @@
-#include "history/HistoryLog.h"
-
-#include <cstdio>
-
-void HistoryLog::line(const QString& text) {
-    std::printf("%s\n", qPrintable(text));
-    std::fflush(stdout);
-}
