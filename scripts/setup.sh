@@ -9,7 +9,7 @@ packages=(
   qt6-l10n-tools libgl-dev
   libsqlitecpp-dev libsqlite3-dev sqlite3 libplist-dev libudev-dev libxcb1-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  dbus dbus-x11 python3-dbusmock python3-dbus python3-gi xvfb xauth
+  dbus dbus-x11 python3-dbusmock python3-dbus python3-gi xvfb xauth at-spi2-core
   fonts-dejavu-core
 )
 

@@ -148,9 +148,14 @@ void DockItemManager::addDockObserver(const DockList& list) {
     removeDockObserver();
     std::weak_ptr<bool> alive = m_alive;
     m_observer = m_c.dock.observe(list.element, [this, alive] {
+        if (m_isDockDidUpdatePending)
+            return;
+        m_isDockDidUpdatePending = true;
         m_c.queues.mainAsyncAfter(dockChangeDelay, [this, alive] {
-            if (auto flag = alive.lock(); flag && *flag)
+            if (auto flag = alive.lock(); flag && *flag) {
+                m_isDockDidUpdatePending = false;
                 postDockDidUpdate();
+            }
         });
     });
     m_observedPid = m_observer ? list.pid : 0;

@@ -58,7 +58,6 @@ public:
     DockItemManager(const DockItemManager&) = delete;
     DockItemManager& operator=(const DockItemManager&) = delete;
 
-    const QString appleDockIdentifier = QStringLiteral("com.apple.dock");
     const QString korvalenErrorDomain = QStringLiteral("KorvalenErrorDomain");
 
     void start();
@@ -107,6 +106,8 @@ private:
     std::unique_ptr<DockObserver> m_observer;
     // The dock process the observer watches: a new process needs a new observer.
     qint64 m_observedPid = 0;
+    // A burst of the dock's events becomes one "DockDidUpdate".
+    bool m_isDockDidUpdatePending = false;
     QRectF m_dockRect;
     QList<DockItem> m_dockItemList;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

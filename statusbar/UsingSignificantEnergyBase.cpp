@@ -30,8 +30,12 @@ UsingSignificantEnergyBase::UsingSignificantEnergyBase(EnergyService& sampler, W
     m_tableView->setFocusPolicy(Qt::NoFocus);
     m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The panel's background shows through. A palette, not a style sheet: a style sheet here
+    // would take over the drawing of the cells' indicator boxes.
+    QPalette palette = m_tableView->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    m_tableView->setPalette(palette);
     m_tableView->viewport()->setAutoFillBackground(false);
-    m_tableView->setStyleSheet(QStringLiteral("QTableWidget { background: transparent; }"));
 }
 
 int UsingSignificantEnergyBase::level(double power, double powerSum) {

@@ -25,7 +25,7 @@ UsingSignificantTableCell::UsingSignificantTableCell(QWidget* parent)
     setObjectName(QStringLiteral("TableCellWithImage"));
     setFixedHeight(rowHeight);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 0, 10, 0);
+    row->setContentsMargins(16, 0, 14, 0);
     row->setSpacing(6);
     m_imageView = new QLabel(this);
     m_imageView->setObjectName(QStringLiteral("imageView"));
@@ -41,6 +41,12 @@ UsingSignificantTableCell::UsingSignificantTableCell(QWidget* parent)
     m_quitApp->setAutoRaise(true);
     m_quitApp->setFixedSize(16, 16);
     m_quitApp->hide();
+    // Hidden boxes and a hidden quit button keep their room, so the boxes of all rows line up.
+    for (QWidget* kept : std::initializer_list<QWidget*>{m_indicatorBox2, m_indicatorBox3, m_quitApp}) {
+        QSizePolicy policy = kept->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        kept->setSizePolicy(policy);
+    }
     connect(m_quitApp, &QToolButton::clicked, this, &UsingSignificantTableCell::quitSelectedApp);
 
     row->addWidget(m_imageView);
@@ -66,6 +72,11 @@ void UsingSignificantTableCell::configure(int level, const std::optional<Applica
         QPalette palette = box->palette();
         palette.setColor(QPalette::Window, boxColour);
         box->setPalette(palette);
+        // Also under a style sheet of the list around the cell, which ignores the palette.
+        box->setStyleSheet(QStringLiteral("background: rgb(%1, %2, %3); border-radius: 1px;")
+                               .arg(boxColour.red())
+                               .arg(boxColour.green())
+                               .arg(boxColour.blue()));
     }
     m_indicatorBox3->setHidden(level <= 30);
     m_indicatorBox2->setHidden(level < 16);

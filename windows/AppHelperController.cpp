@@ -3,6 +3,7 @@
 #include "statusbar/DockItemManager.h"
 #include "windows/CircleView.h"
 
+#include <QRegion>
 #include <cmath>
 
 AppHelperController::AppHelperController(DockItemManager& tracker, QWidget* parent)
@@ -57,16 +58,24 @@ void AppHelperController::dockItemManagerDidUpdate(DockItemManager& manager) {
     for (const DockItem& item : manager.dockItemList())
         covered |= markRect(item);
     if (covered.isEmpty()) {
-        resize(1, 1);
+        // Nothing to mark: a pixel out of sight, still shown so that it stays the delegate.
+        setGeometry(-1, -1, 1, 1);
+        setMask(QRegion(0, 0, 1, 1));
         return;
     }
     setGeometry(covered);
+    // Only the marks are part of the window: without a compositor a translucent window would
+    // cover the Dock between them.
+    QRegion shape;
     for (const DockItem& item : manager.dockItemList()) {
+        const QRect place = markRect(item).translated(-covered.topLeft());
         auto* mark = new CircleView(this);
         mark->setObjectName(QStringLiteral("mark"));
         mark->setColor(colorOf(item));
-        mark->setGeometry(markRect(item).translated(-covered.topLeft()));
+        mark->setGeometry(place);
         mark->show();
         m_marks.append(mark);
+        shape |= QRegion(place, QRegion::Ellipse);
     }
+    setMask(shape);
 }

@@ -61,6 +61,8 @@ BatteryUsageVC::BatteryUsageVC(Services services, QWidget* parent)
     header->resizeSection(percentColumn, 120);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setHighlightSections(false);
+    // Titles start where the cells' icons do.
+    header->setStyleSheet(QStringLiteral("QHeaderView::section { padding: 3px 8px; }"));
     m_tableView->horizontalHeaderItem(percentColumn)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_tableView->verticalHeader()->hide();
     m_tableView->verticalHeader()->setDefaultSectionSize(40);

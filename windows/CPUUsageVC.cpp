@@ -68,6 +68,8 @@ CPUUsageVC::CPUUsageVC(SamplerSource sampler, Workspace& workspace, Clock& clock
     }
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setHighlightSections(false);
+    // Titles start where the cells' icons do.
+    header->setStyleSheet(QStringLiteral("QHeaderView::section { padding: 3px 8px; }"));
     m_tableView->horizontalHeaderItem(powerColumn)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_tableView->horizontalHeaderItem(cpuColumn)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_tableView->verticalHeader()->hide();

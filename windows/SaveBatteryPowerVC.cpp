@@ -83,7 +83,8 @@ SaveBatteryPowerVC::SaveBatteryPowerVC(PreferencesManager& pref, UserDefaults& d
     m_tableView->setFrameShape(QFrame::NoFrame);
     m_tableView->setAlternatingRowColors(true);
     m_tableView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    layout->addWidget(m_tableView, 1);
+    layout->addWidget(m_tableView);
+    layout->addStretch(1);
 
     m_preferencesButton = new QPushButton(Localization::text("Preferences…"), this);
     m_preferencesButton->setObjectName(QStringLiteral("preferencesButton"));
@@ -145,4 +146,6 @@ void SaveBatteryPowerVC::reloadData() {
         const QString image = QString::fromLatin1(value.toBool() ? enabledImage : disabledImage);
         m_tableView->setCellWidget(row, 0, makeCell(title, image, this));
     }
+    // As tall as its rows: the measures read as a short list, not an empty box.
+    m_tableView->setFixedHeight(m_tableView->verticalHeader()->length() + 2 * m_tableView->frameWidth());
 }

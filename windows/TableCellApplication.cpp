@@ -27,4 +27,9 @@ void TableCellApplication::setLevelColour(const QColor& colour) {
     QPalette text = m_textField->palette();
     text.setColor(QPalette::WindowText, colour);
     m_textField->setPalette(text);
+    // The page's style sheet takes over the drawing of its widgets, palettes aside.
+    const QString rgb =
+        QStringLiteral("rgb(%1, %2, %3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
+    m_indicatorBox->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(rgb));
+    m_textField->setStyleSheet(QStringLiteral("color: %1;").arg(rgb));
 }

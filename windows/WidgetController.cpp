@@ -15,7 +15,13 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
+
+namespace {
+constexpr int minimumWidgetWidth = 188;
+constexpr int widgetHeight = 46;
+} // namespace
 
 WidgetController::WidgetController(UserDefaults& defaults, NotificationCenter& center, QueueManager& queues,
                                    ReadingSource reading, QWidget* parent)
@@ -50,7 +56,7 @@ WidgetController::WidgetController(UserDefaults& defaults, NotificationCenter& c
     m_stateOfChargeValue->setAlignment(Qt::AlignCenter);
     m_stateOfChargeValue->setText(chargeText({}));
     row->addWidget(m_stateOfChargeValue, 1);
-    setFixedSize(188, 46);
+    setFixedSize(minimumWidgetWidth, widgetHeight);
 }
 
 WidgetController::~WidgetController() {
@@ -70,6 +76,9 @@ void WidgetController::updateCharge() {
     const std::optional<Reading> reading = m_reading ? m_reading() : std::nullopt;
     m_stateOfChargeValue->setText(chargeText(reading.value_or(Reading{})));
     m_imageView->setVisible(reading && reading->isExternalPower);
+    // Wide enough for the text in any language, never narrower than the usual width.
+    layout()->activate();
+    setFixedSize(std::max(minimumWidgetWidth, layout()->sizeHint().width()), widgetHeight);
 }
 
 void WidgetController::onMainThread(std::function<void()> work) {

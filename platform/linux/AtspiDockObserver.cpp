@@ -3,8 +3,9 @@
 #include <QDBusMessage>
 
 namespace {
-// The events a dock's tile list sends when tiles come, go or move.
-const char* const watchedEvents[] = {"ChildrenChanged", "BoundsChanged"};
+// The events a dock's tile list sends when tiles come, go or move. GTK sends children and bounds
+// changes; Qt's bridge announces a new or hidden tile as a change of its showing state only.
+const char* const watchedEvents[] = {"ChildrenChanged", "BoundsChanged", "StateChanged"};
 } // namespace
 
 AtspiDockObserver::AtspiDockObserver(QDBusConnection bus, QString service, std::function<void()> changed)
@@ -25,7 +26,15 @@ AtspiDockObserver::~AtspiDockObserver() {
                          QString::fromLatin1(event), this, SLOT(eventReceived(QDBusMessage)));
 }
 
-void AtspiDockObserver::eventReceived(const QDBusMessage&) {
+void AtspiDockObserver::eventReceived(const QDBusMessage& message) {
+    if (message.member() == QLatin1String("StateChanged")) {
+        // Focus, press and hover changes of a tile say nothing of where the tiles are.
+        const QString state =
+            message.arguments().isEmpty() ? QString() : message.arguments().at(0).toString();
+        if (state != QLatin1String("showing") && state != QLatin1String("visible") &&
+            state != QLatin1String("defunct"))
+            return;
+    }
     if (m_changed)
         m_changed();
 }

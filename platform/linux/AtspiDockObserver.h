@@ -1,7 +1,7 @@
 #pragma once
-// A watch on one dock's accessible tree over the accessibility bus: AT-SPI's children-changed
-// and bounds-changed events sent by the dock's bus name call the callback; destroying the
-// watch disconnects it.
+// A watch on one dock's accessible tree over the accessibility bus: AT-SPI's children-changed,
+// bounds-changed and showing-state events sent by the dock's bus name call the callback;
+// destroying the watch disconnects it.
 
 #include "platform/DockObserver.h"
 

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QUuid>
 #include <deque>
+#include <limits>
 
 namespace {
 
@@ -196,6 +197,10 @@ std::optional<QRectF> AtspiDockService::frame(const DockElement& element) {
     argument.beginStructure();
     argument >> x >> y >> width >> height;
     argument.endStructure();
+    // GTK answers the least integer for a button not laid out yet (a window that just opened).
+    if (x == std::numeric_limits<int>::min() || y == std::numeric_limits<int>::min() || width <= 0 ||
+        height <= 0)
+        return std::nullopt;
     return QRectF(x, y, width, height);
 }
 
@@ -224,7 +229,7 @@ void AtspiDockService::registerEvents() {
         return;
     // Toolkits send only the events that some client registered for.
     bool registered = true;
-    for (const char* event : {"object:children-changed", "object:bounds-changed"}) {
+    for (const char* event : {"object:children-changed", "object:bounds-changed", "object:state-changed"}) {
         const QString registry = QStringLiteral("/org/a11y/atspi/registry");
         const QString interface = QStringLiteral("org.a11y.atspi.Registry");
         if (!call(registryService, registry, interface, QStringLiteral("RegisterEvent"),

@@ -67,9 +67,11 @@ TEST(AppDelegateServices, BatteryFeedsTheStatusItemAndTheHistoryStore) {
         return false;
     }));
 
-    // Plugging in ends the battery interval; shutdown writes the running one.
+    // Plugging in ends the battery interval; shutdown writes the running one. The store times
+    // the battery interval from the first reading it is told of.
     auto& power = static_cast<SimPowerSourceService&>(*launch->platform->powerSources);
     ASSERT_TRUE(spinUntil([&] { return updates >= 1; }));
+    ASSERT_TRUE(spinUntil([&] { return launch->delegate.history()->powerStopwatch().isRunning(); }));
     const int before = updates;
     clock.advance(600);
     power.setLaptop(80, true, true);

@@ -226,7 +226,7 @@ TEST_F(DockItemManagerTest, WatchesTheDockOnceFoundAndAnewAfterItRestarts) {
     EXPECT_EQ(dock.observerCount(restarted), 1) << "reinstalled at the next rebuild";
 }
 
-TEST_F(DockItemManagerTest, ADockChangePostsDockDidUpdateATenthOfASecondLaterAndRebuilds) {
+TEST_F(DockItemManagerTest, ADockChangePostsDockDidUpdateATenthOfASecondLaterAndRebuildsOnce) {
     const qint64 pid = launchDock();
     dock.setDock(pid, QRectF(0, 0, 64, 64), {Tile{QRectF(0, 0, 64, 64), "Editor"}});
     applications = {entry(editor, 1.0)};
@@ -235,11 +235,18 @@ TEST_F(DockItemManagerTest, ADockChangePostsDockDidUpdateATenthOfASecondLaterAnd
     center.addObserver(this, "DockDidUpdate", [&](const Notification&) { ++posted; });
     const int before = delegate.reports;
     dock.fireChange(pid);
-    clock.advance(0.09);
+    clock.advance(0.05);
+    dock.fireChange(pid);
+    clock.advance(0.04);
     EXPECT_EQ(posted, 0);
     clock.advance(0.02);
-    EXPECT_EQ(posted, 1);
+    EXPECT_EQ(posted, 1) << "a burst of changes is one update";
     EXPECT_EQ(delegate.reports, before + 1);
+    clock.advance(1.0);
+    EXPECT_EQ(posted, 1);
+    dock.fireChange(pid);
+    clock.advance(0.1);
+    EXPECT_EQ(posted, 2);
     center.removeObserver(this);
 }
 
