@@ -334,6 +334,14 @@ T BatteryService::read(T BatteryValues::*member) const {
 std::optional<QVariantMap> BatteryService::batteryDebugInfo() const {
     return read(&BatteryValues::batteryDebugInfo);
 }
+BatteryService::DebugSnapshot BatteryService::debugSnapshot() const {
+    DebugSnapshot snapshot;
+    m_batteryServiceQueue.sync([&] {
+        snapshot.info = m_stores.batteryDebugInfo;
+        snapshot.raw = m_stores.batteryDebugRawDict;
+    });
+    return snapshot;
+}
 std::optional<QVariantMap> BatteryService::batteryDebugRawDict() const {
     return read(&BatteryValues::batteryDebugRawDict);
 }

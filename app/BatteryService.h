@@ -73,6 +73,12 @@ public:
     // whenever the latest read lacked their inputs.
     std::optional<QVariantMap> batteryDebugInfo() const;
     std::optional<QVariantMap> batteryDebugRawDict() const;
+    // Both dictionaries of one read, taken together.
+    struct DebugSnapshot {
+        std::optional<QVariantMap> info;
+        std::optional<QVariantMap> raw;
+    };
+    DebugSnapshot debugSnapshot() const;
     // °C.
     std::optional<double> temperature() const;
     TemperatureStatus temperatureStatus() const;

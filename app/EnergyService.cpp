@@ -166,6 +166,17 @@ void EnergyService::finishSample() {
     m_idle.notify_all();
 }
 
+EnergyService::Snapshot EnergyService::snapshot() const {
+    Snapshot snapshot;
+    m_queue.sync([&] {
+        snapshot.lastCmdString = m_lastCmdString;
+        snapshot.lastRunningApplications = m_lastRunningApplications;
+        snapshot.runningApplications = m_runningApplicationsStore;
+    });
+    snapshot.isRun = m_isRun.load();
+    return snapshot;
+}
+
 qint64 EnergyService::timestamp() const {
     qint64 value = 0;
     m_queue.sync([&] { value = m_timestamp; });

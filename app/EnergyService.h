@@ -78,6 +78,14 @@ public:
     QString lastCmdString() const;
     QList<RunningApplicationPtr> lastRunningApplications() const;
     std::optional<int> cpuUsageStore() const;
+    // What the last sample left, taken together so that its parts belong to one sample.
+    struct Snapshot {
+        QString lastCmdString;
+        QList<RunningApplicationPtr> lastRunningApplications;
+        bool isRun = false;
+        QList<ApplicationItem> runningApplications;
+    };
+    Snapshot snapshot() const;
 
     // The tool's bytes as text; throws KorvalenError::failDecodeData when they are not UTF-8.
     static QString decodeOutput(const QByteArray& data);

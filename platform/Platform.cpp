@@ -6,6 +6,7 @@
 #include "platform/BluetoothService.h"
 #include "platform/DockService.h"
 #include "platform/HostStatistics.h"
+#include "platform/InstalledApplications.h"
 #include "platform/LoginItemService.h"
 #include "platform/PowerSourceService.h"
 #include "platform/ProcessStatisticsTool.h"

@@ -21,6 +21,7 @@ class SystemSettingsService;
 class SoftwareUpdater;
 class StatusBarService;
 class ApplicationService;
+class InstalledApplications;
 
 struct Platform {
     enum class Kind { Linux, Sim };
@@ -46,6 +47,7 @@ struct Platform {
     std::unique_ptr<SoftwareUpdater> updater;
     std::unique_ptr<StatusBarService> statusBar;
     std::unique_ptr<ApplicationService> application;
+    std::unique_ptr<InstalledApplications> installedApplications;
 
     // "--platform=linux|sim" among the arguments, else KORVALEN_PLATFORM, else linux.
     static Kind kindFromArguments(const QStringList& arguments);

@@ -12,6 +12,8 @@ public:
 
     // Opens the power settings; false when this desktop has none that we know how to open.
     virtual bool openPowerSettings() = 0;
+    // Opens the notification settings; false when this desktop has none that we know how to open.
+    virtual bool openNotificationSettings() = 0;
     // Opens the accessibility settings; false when this desktop has none that we know how to open.
     virtual bool openAccessibilitySettings() = 0;
 

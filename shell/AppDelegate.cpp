@@ -29,6 +29,7 @@
 #include "platform/DockService.h"
 #include "platform/LoginItemService.h"
 #include "platform/Platform.h"
+#include "platform/SoftwareUpdater.h"
 #include "platform/SystemSettingsService.h"
 #include "platform/UserNotificationService.h"
 #include "platform/Workspace.h"
@@ -57,6 +58,8 @@
 #include "windows/MessageBoxConfirmationAlert.h"
 #include "windows/PermissionAlertVC.h"
 #include "windows/PowerHistoryChartVC.h"
+#include "windows/PreferencesStoryboard.h"
+#include "windows/PreferencesViewController.h"
 #include "windows/SaveBatteryPowerVC.h"
 #include "windows/ScreensStoryboard.h"
 #include "windows/StatusBarPanels.h"
@@ -110,6 +113,33 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
     m_windows->setUrlOpener([this](const QUrl& url) {
         return m_env.platform.workspace && m_env.platform.workspace->openURL(url);
     });
+    // Made on first showing, once the settings store exists; a test may install its own factory.
+    setPreferencesWindowFactory([this]() -> std::unique_ptr<QWidget> {
+        if (!m_pref)
+            return nullptr;
+        return PreferencesStoryboard::instantiate(preferencesEnvironment());
+    });
+}
+
+PreferencesEnvironment AppDelegate::preferencesEnvironment() {
+    Platform& platform = m_env.platform;
+    PreferencesEnvironment environment(m_env.defaults, *m_pref, m_env.transformers, m_env.reporter,
+                                       QueueManager::shared());
+    environment.loginItem = platform.loginItem.get();
+    environment.accessibility = platform.accessibility.get();
+    environment.systemSettings = platform.systemSettings.get();
+    environment.updater = platform.updater.get();
+    environment.installedApplications = platform.installedApplications.get();
+    environment.appsManager = [this] { return m_appsManager.get(); };
+    environment.history = [this] { return m_history.get(); };
+    environment.battery = [this]() -> const BatteryService* { return m_battery.get(); };
+    environment.energy = [this]() -> const EnergyService* { return m_energy.get(); };
+    environment.showPermissionAlert = [this] { m_windows->showPermissionAlert(); };
+    environment.beep = [this] {
+        if (m_env.platform.application)
+            m_env.platform.application->beep();
+    };
+    return environment;
 }
 
 AppDelegate::~AppDelegate() {
@@ -524,8 +554,10 @@ void AppDelegate::configureUpdaterOnFirstRun() {
     if (m_env.platform.loginItem && !m_env.platform.loginItem->setEnabled(m_pref->isLaunchOnStartup()))
         qCWarning(lcShell, "AppDelegate: could not set launch at login on first run");
     showMainWindow();
-    // Software updates: turn automatic checks on and automatic downloads off here once the
-    // updater exists.
+    if (SoftwareUpdater* updater = m_env.platform.updater.get()) {
+        updater->setAutomaticallyChecksForUpdates(true);
+        updater->setAutomaticallyDownloadsUpdates(false);
+    }
     defaults.set("SUUpdaterChecksForBetaUpdates", false);
     defaults.set("isNotFirstRun", true);
     defaults.synchronize();

@@ -43,6 +43,7 @@ class WindowManager;
 class FlightModeManagerControls;
 class StatusBarPanels;
 struct Platform;
+struct PreferencesEnvironment;
 
 class AppDelegate : public QObject {
     Q_OBJECT
@@ -140,6 +141,8 @@ private:
     void registerWindowStoryboards();
     void startUsageReporting();
     void configureUpdaterOnFirstRun();
+    // What the preference panes work with.
+    PreferencesEnvironment preferencesEnvironment();
     void registerOverlayStoryboards();
     void terminate();
 

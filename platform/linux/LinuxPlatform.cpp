@@ -4,6 +4,7 @@
 #include "platform/HostStatistics.h"
 #include "platform/PowerSourceService.h"
 #include "platform/linux/AtspiDockService.h"
+#include "platform/linux/DesktopEntryApplications.h"
 #include "platform/linux/LinuxAccessibilityService.h"
 #include "platform/linux/LinuxApplicationService.h"
 #include "platform/linux/LinuxBluetoothService.h"
@@ -16,6 +17,7 @@
 #include "platform/linux/ProcStatHostStatistics.h"
 #include "platform/linux/ProcWorkspace.h"
 #include "platform/linux/SysfsPowerSourceService.h"
+#include "platform/linux/SystemPackageSoftwareUpdater.h"
 #include "platform/linux/XdgAutostartLoginItemService.h"
 
 std::unique_ptr<Platform> LinuxPlatform::create() {
@@ -37,6 +39,8 @@ std::unique_ptr<Platform> LinuxPlatform::create() {
         std::make_unique<LinuxProcessStatisticsTool>(LinuxProcessStatisticsTool::installedToolPath());
     platform->workspace = std::make_unique<ProcWorkspace>();
     platform->statusBar = std::make_unique<LinuxStatusBarService>();
+    platform->installedApplications = std::make_unique<DesktopEntryApplications>();
+    platform->updater = std::make_unique<SystemPackageSoftwareUpdater>();
     platform->dock = std::make_unique<AtspiDockService>(QDBusConnection::sessionBus());
     return platform;
 }

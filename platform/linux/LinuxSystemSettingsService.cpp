@@ -29,6 +29,28 @@ LinuxSystemSettingsService::powerSettingsCommands(const QString& currentDesktop)
 }
 
 std::vector<LinuxSystemSettingsService::Command>
+LinuxSystemSettingsService::notificationSettingsCommands(const QString& currentDesktop) {
+    std::vector<Command> commands;
+    for (const QString& raw : currentDesktop.split(':', Qt::SkipEmptyParts)) {
+        const QString name = raw.trimmed().toUpper();
+        if (name == "GNOME" || name == "UNITY" || name == "BUDGIE")
+            commands.push_back({"gnome-control-center", {"notifications"}});
+        else if (name == "KDE") {
+            commands.push_back({"systemsettings", {"kcm_notifications"}});
+            commands.push_back({"kcmshell5", {"kcm_notifications"}});
+        } else if (name == "XFCE")
+            commands.push_back({"xfce4-notifyd-config", {}});
+        else if (name == "X-CINNAMON" || name == "CINNAMON")
+            commands.push_back({"cinnamon-settings", {"notifications"}});
+        else if (name == "MATE")
+            commands.push_back({"mate-notification-properties", {}});
+        else if (name == "LXQT")
+            commands.push_back({"lxqt-config-notificationd", {}});
+    }
+    return commands;
+}
+
+std::vector<LinuxSystemSettingsService::Command>
 LinuxSystemSettingsService::accessibilitySettingsCommands(const QString& currentDesktop) {
     std::vector<Command> commands;
     for (const QString& raw : currentDesktop.split(':', Qt::SkipEmptyParts)) {
@@ -59,6 +81,10 @@ bool LinuxSystemSettingsService::startFirst(const std::vector<Command>& commands
 
 bool LinuxSystemSettingsService::openPowerSettings() {
     return startFirst(powerSettingsCommands(m_desktop));
+}
+
+bool LinuxSystemSettingsService::openNotificationSettings() {
+    return startFirst(notificationSettingsCommands(m_desktop));
 }
 
 bool LinuxSystemSettingsService::openAccessibilitySettings() {

@@ -21,6 +21,7 @@ public:
     explicit LinuxSystemSettingsService(QString currentDesktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
 
     bool openPowerSettings() override;
+    bool openNotificationSettings() override;
     bool openAccessibilitySettings() override;
     bool hasReduceTransparency() const override { return false; }
     std::optional<QByteArray> readReduceTransparencyOutput() override { return std::nullopt; }
@@ -28,6 +29,7 @@ public:
 
     // The commands that open the power settings of these desktops, most preferred first.
     static std::vector<Command> powerSettingsCommands(const QString& currentDesktop);
+    static std::vector<Command> notificationSettingsCommands(const QString& currentDesktop);
     static std::vector<Command> accessibilitySettingsCommands(const QString& currentDesktop);
 
 private:

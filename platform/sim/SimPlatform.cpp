@@ -5,9 +5,11 @@
 #include "platform/sim/SimBluetoothService.h"
 #include "platform/sim/SimDockService.h"
 #include "platform/sim/SimHostStatistics.h"
+#include "platform/sim/SimInstalledApplications.h"
 #include "platform/sim/SimLoginItemService.h"
 #include "platform/sim/SimPowerSourceService.h"
 #include "platform/sim/SimProcessStatisticsTool.h"
+#include "platform/sim/SimSoftwareUpdater.h"
 #include "platform/sim/SimStatusBarService.h"
 #include "platform/sim/SimSystemPower.h"
 #include "platform/sim/SimSystemSettingsService.h"
@@ -31,6 +33,8 @@ std::unique_ptr<Platform> SimPlatform::create() {
     platform->processStatistics = std::make_unique<SimProcessStatisticsTool>();
     platform->workspace = std::make_unique<SimWorkspace>();
     platform->statusBar = std::make_unique<SimStatusBarService>();
+    platform->installedApplications = std::make_unique<SimInstalledApplications>();
+    platform->updater = std::make_unique<SimSoftwareUpdater>();
     platform->dock = std::make_unique<SimDockService>();
     return platform;
 }

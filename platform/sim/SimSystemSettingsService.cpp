@@ -71,6 +71,17 @@ void SimSystemSettingsService::setHasPowerSettings(bool has) {
     m_hasPower = has;
 }
 
+bool SimSystemSettingsService::openNotificationSettings() {
+    std::lock_guard lock(m_mutex);
+    ++m_notificationsOpened;
+    return true;
+}
+
+int SimSystemSettingsService::notificationSettingsOpened() const {
+    std::lock_guard lock(m_mutex);
+    return m_notificationsOpened;
+}
+
 bool SimSystemSettingsService::openAccessibilitySettings() {
     std::lock_guard lock(m_mutex);
     ++m_accessibilityOpened;

@@ -13,6 +13,8 @@ public:
     int powerSettingsOpened() const;
     // A machine whose desktop has no power settings page.
     void setHasPowerSettings(bool has);
+    bool openNotificationSettings() override;
+    int notificationSettingsOpened() const;
     bool openAccessibilitySettings() override;
     int accessibilitySettingsOpened() const;
 
@@ -36,6 +38,7 @@ private:
     bool m_toggleFails = false;
     int m_toggles = 0;
     int m_powerOpened = 0;
+    int m_notificationsOpened = 0;
     int m_accessibilityOpened = 0;
     bool m_hasPower = true;
 };

@@ -26,6 +26,23 @@ TEST(LinuxSystemSettingsService, PowerSettingsCommandPerDesktop) {
             << row.desktop;
 }
 
+TEST(LinuxSystemSettingsService, NotificationSettingsCommandFollowsTheDesktop) {
+    struct Row {
+        QString desktop;
+        std::vector<Command> commands;
+    };
+    const std::vector<Row> rows = {
+        {"GNOME", {{"gnome-control-center", {"notifications"}}}},
+        {"ubuntu:GNOME", {{"gnome-control-center", {"notifications"}}}},
+        {"KDE", {{"systemsettings", {"kcm_notifications"}}, {"kcmshell5", {"kcm_notifications"}}}},
+        {"XFCE", {{"xfce4-notifyd-config", {}}}},
+        {"Hyprland", {}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(LinuxSystemSettingsService::notificationSettingsCommands(row.desktop), row.commands)
+            << row.desktop.toStdString();
+}
+
 TEST(LinuxSystemSettingsService, AccessibilitySettingsCommandPerDesktop) {
     const struct {
         const char* desktop;
@@ -49,6 +66,7 @@ TEST(LinuxSystemSettingsService, AccessibilitySettingsCommandPerDesktop) {
 TEST(LinuxSystemSettingsService, UnknownDesktopOpensNothing) {
     LinuxSystemSettingsService service("Hyprland");
     EXPECT_FALSE(service.openPowerSettings());
+    EXPECT_FALSE(service.openNotificationSettings());
     EXPECT_FALSE(service.openAccessibilitySettings());
 }
 } // namespace

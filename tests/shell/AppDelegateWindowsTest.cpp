@@ -4,15 +4,18 @@
 #include "app/BatteryService.h"
 #include "foundation/UserDefaults.h"
 #include "platform/sim/SimAccessibilityService.h"
+#include "platform/sim/SimSoftwareUpdater.h"
 #include "platform/sim/SimSystemSettingsService.h"
 #include "platform/sim/SimWorkspace.h"
 #include "statusbar/StatusBarManager.h"
 #include "statusbar/StatusBarVC.h"
+#include "windows/AppListController.h"
 #include "windows/BatteryHealthVC.h"
 #include "windows/DetailsVC.h"
 #include "windows/MainViewController.h"
 #include "windows/PageController.h"
 #include "windows/PermissionAlertVC.h"
+#include "windows/PreferencesViewController.h"
 #include "windows/TableView.h"
 #include "windows/WindowController.h"
 #include "windows/WindowManager.h"
@@ -58,6 +61,33 @@ TEST_F(AppDelegateWindowsTest, MainWindowShowsTheMenuOfPagesWithThePageItems) {
         for (QAction* item : menu->menu()->actions())
             pageItems += launch.delegate.menuItemCollection().contains(item);
     EXPECT_EQ(pageItems, 5);
+}
+
+TEST_F(AppDelegateWindowsTest, PreferencesOpenTheirPanesOverTheRunningServices) {
+    Launch launch(dir.path() + "/Korvalen.plist");
+    launch.delegate.setup();
+    launch.delegate.startServices();
+    launch.delegate.showPreferences();
+    auto* window = qobject_cast<PreferencesViewController*>(launch.delegate.preferencesWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->count(), 6);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "General");
+    // The quit-apps pane edits the engine that start-up started.
+    ASSERT_NE(window->findChild<AppListController*>("QuitAppListController"), nullptr);
+    EXPECT_EQ(window->findChild<AppListController*>("QuitAppListController")->appListCount(), 0);
+    launch.delegate.showPreferences();
+    EXPECT_EQ(launch.delegate.preferencesWindow(), window) << "a second request brings the same window";
+}
+
+TEST_F(AppDelegateWindowsTest, FirstRunTurnsAutomaticUpdateChecksOnAndDownloadsOff) {
+    QTemporaryDir fresh;
+    Launch launch(fresh.path() + "/Korvalen.plist");
+    auto& updater = static_cast<SimSoftwareUpdater&>(*launch.platform->updater);
+    updater.setAutomaticallyDownloadsUpdates(true);
+    launch.delegate.setup();
+    EXPECT_TRUE(updater.automaticallyChecksForUpdates());
+    EXPECT_FALSE(updater.automaticallyDownloadsUpdates());
 }
 
 TEST_F(AppDelegateWindowsTest, HealthAndDetailsPagesReadTheDelegatesBatteryReader) {
