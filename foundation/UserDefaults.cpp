@@ -110,7 +110,7 @@ bool UserDefaults::moveAside(const QString& why) {
 }
 
 void UserDefaults::report(const QString& message) {
-    qCWarning(lcSettings).noquote() << "Settings:" << message;
+    qCWarning(lcSettings).noquote() << message;
     ProblemHandler handler;
     {
         std::lock_guard lock(m_problemMutex);
@@ -319,7 +319,7 @@ void UserDefaults::reloadFromDisk() {
         std::optional<QVariantMap> disk = readDisk(missing, error);
         if (!disk && !missing) {
             // Most likely another program is half-way through writing it; its next change is read.
-            qCDebug(lcSettings).noquote() << "Settings: outside change not read:" << error;
+            qCDebug(lcSettings).noquote() << "Outside change not read:" << error;
             return;
         }
         QWriteLocker lock(&m_lock);
@@ -397,7 +397,7 @@ bool UserDefaults::synchronize() {
             report(QStringLiteral("Settings cannot be saved (%1); changes last only until Korvalen quits.")
                        .arg(*failure));
         else if (failure)
-            qCDebug(lcSettings).noquote() << "Settings: still cannot save:" << *failure;
+            qCDebug(lcSettings).noquote() << "Still cannot save:" << *failure;
     }
     for (auto it = adopted.begin(); it != adopted.end(); ++it)
         notify(it.key(), it.value());
