@@ -17,8 +17,6 @@
 #include "platform/UserNotificationService.h"
 #include "platform/WiFiService.h"
 #include "platform/Workspace.h"
-#include "platform/linux/LinuxPlatform.h"
-#include "platform/sim/SimPlatform.h"
 
 #include <QProcessEnvironment>
 
@@ -34,10 +32,6 @@ Platform::Kind Platform::kindFromArguments(const QStringList& arguments) {
     if (choice.isEmpty())
         choice = qEnvironmentVariable("KORVALEN_PLATFORM");
     return choice == "sim" ? Kind::Sim : Kind::Linux;
-}
-
-std::unique_ptr<Platform> Platform::create(Kind kind) {
-    return kind == Kind::Sim ? SimPlatform::create() : LinuxPlatform::create();
 }
 
 namespace {

@@ -50,8 +50,8 @@ struct Platform {
     std::unique_ptr<InstalledApplications> installedApplications;
 
     // "--platform=linux|sim" among the arguments, else KORVALEN_PLATFORM, else linux.
+    // The bundles themselves: SimPlatform::create() and LinuxPlatform::create().
     static Kind kindFromArguments(const QStringList& arguments);
-    static std::unique_ptr<Platform> create(Kind kind);
 
     // The application's platform, installed once at start-up (tests install their own); there is
     // none before that. `hasShared` asks without failing.

@@ -2,7 +2,9 @@
 #include "foundation/Logging.h"
 #include "foundation/QueueManager.h"
 #include "platform/Platform.h"
+#include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/LinuxStatusBarService.h"
+#include "platform/sim/SimPlatform.h"
 #include "shell/AppDelegate.h"
 #include "shell/ShutdownWatchdog.h"
 #include "shell/SingleInstanceGuard.h"
@@ -44,8 +46,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const Platform::Kind kind = Platform::kindFromArguments(QApplication::arguments());
     std::unique_ptr<Platform> platform =
-        Platform::create(Platform::kindFromArguments(QApplication::arguments()));
+        kind == Platform::Kind::Sim ? SimPlatform::create() : LinuxPlatform::create();
     // The simulated laptop still needs its status item on this desktop: it is the way into the
     // drop-down window, and what the application shows while no window is open.
     if (platform->kind == Platform::Kind::Sim)

@@ -178,11 +178,15 @@ void CPUUsageVC::reloadTable() {
         m_tableView->setItem(row, powerColumn, figureItem(entry.power));
         m_tableView->setItem(row, cpuColumn, figureItem(entry.cpu));
 
-        auto* level = new TableCellApplication;
+        // Rows that stay keep their cell: a 5 s refresh re-colours it instead of building anew.
+        auto* level = qobject_cast<TableCellApplication*>(m_tableView->cellWidget(row, levelColumn));
+        if (!level) {
+            level = new TableCellApplication;
+            m_tableView->setCellWidget(row, levelColumn, level);
+        }
         level->setLevelColour(levelColour(entry.power));
         level->textField()->setText(Localization::text(levelTitle(powerColorHelper(entry.power))));
         level->application = entry.application;
-        m_tableView->setCellWidget(row, levelColumn, level);
         if (entry.application && !m_selectedApplicationPid.isEmpty() &&
             QString::number(entry.application->processIdentifier()) == m_selectedApplicationPid)
             selectedRow = row;

@@ -21,6 +21,9 @@ TableCellApplication::TableCellApplication(QWidget* parent)
 }
 
 void TableCellApplication::setLevelColour(const QColor& colour) {
+    if (colour == m_levelColour)
+        return;
+    m_levelColour = colour;
     QPalette box = m_indicatorBox->palette();
     box.setColor(QPalette::Window, colour);
     m_indicatorBox->setPalette(box);

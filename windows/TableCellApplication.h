@@ -4,6 +4,7 @@
 
 #include "platform/RunningApplication.h"
 
+#include <QColor>
 #include <QWidget>
 
 class QFrame;
@@ -25,4 +26,5 @@ public:
 private:
     QFrame* m_indicatorBox = nullptr;
     QLabel* m_textField = nullptr;
+    QColor m_levelColour;
 };

@@ -7,6 +7,7 @@
 #include "platform/ApplicationService.h"
 #include "platform/LoginItemService.h"
 #include "platform/sim/SimApplicationService.h"
+#include "platform/sim/SimSoftwareUpdater.h"
 #include "platform/sim/SimSystemSettingsService.h"
 
 #include <QCoreApplication>
@@ -201,9 +202,17 @@ TEST_F(AppDelegateTest, FirstLaunchOpensTheMainWindowAndSetsLaunchAtLoginOnce) {
         defaults.synchronize();
     }
     Launch second(settingsFile());
+    // The user's update choices, which the first run would have overwritten.
+    auto& updater = static_cast<SimSoftwareUpdater&>(*second.platform->updater);
+    updater.setAutomaticallyChecksForUpdates(false);
+    updater.setAutomaticallyDownloadsUpdates(true);
+    second.platform->loginItem->setEnabled(false);
     second.delegate.setup();
     EXPECT_EQ(second.delegate.mainWindow(), nullptr);
     EXPECT_TRUE(second.defaults.boolForKey("SUUpdaterChecksForBetaUpdates"));
+    EXPECT_FALSE(updater.automaticallyChecksForUpdates());
+    EXPECT_TRUE(updater.automaticallyDownloadsUpdates());
+    EXPECT_FALSE(second.platform->loginItem->isEnabled());
 }
 
 TEST_F(AppDelegateTest, UsageEventsAreRecordedOnlyWhileSharingIsOn) {

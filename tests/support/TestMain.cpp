@@ -1,11 +1,21 @@
 #include "foundation/SharedInstanceFailure.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#if defined(KORVALEN_TEST_APPLICATION_Widgets)
+#include <QApplication>
+using TestApplication = QApplication;
+#elif defined(KORVALEN_TEST_APPLICATION_Gui)
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
 
 // Every test program runs headless and inside a throw-away home, so that nothing a test does can
 // reach the real user's settings, data or autostart folder.
@@ -21,7 +31,7 @@ int main(int argc, char** argv) {
     qputenv("KORVALEN_PLATFORM", "sim");
     // A shared instance read before a test installed one ends the test program with its name.
     SharedInstanceFailure::setLoud(true);
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -129,6 +130,23 @@ TEST_F(CPUUsageVCTest, AppearingReportsTheSectionWhenSharing) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].name, "Main Window");
     EXPECT_EQ(events[0].properties, (QVariantMap{{"Energy Section", "Energy"}}));
+}
+
+TEST_F(CPUUsageVCTest, ANotificationFromAnotherThreadReloadsOnTheMainThread) {
+    show();
+    kit.sample({{3000, "Browser", 7, 5}, {3001, "Editor", 1, 2}});
+    ASSERT_EQ(names().size(), 2);
+    kit.sample({{3000, "Browser", 7, 5}});
+    // Hand-posted from a background thread, as a sampler that notifies in place would.
+    QThread* poster =
+        QThread::create([&] { kit.center.post(EnergyService::didUpdateNotification, &kit.sampler); });
+    page.tableView()->setRowCount(0);
+    poster->start();
+    poster->wait();
+    delete poster;
+    EXPECT_EQ(page.tableView()->rowCount(), 0) << "nothing touched the table off the main thread";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(names(), QStringList{"Browser"});
 }
 
 TEST_F(CPUUsageVCTest, TheSelectionFollowsThePid) {
