@@ -10,6 +10,7 @@ packages=(
   libsqlitecpp-dev libsqlite3-dev sqlite3 libplist-dev libudev-dev libxcb1-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   dbus dbus-x11 python3-dbusmock python3-dbus python3-gi xvfb xauth at-spi2-core
+  xfce4-panel xfconf openbox x11-apps
   fonts-dejavu-core
 )
 

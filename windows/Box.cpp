@@ -17,7 +17,7 @@ void Box::paintEvent(QPaintEvent*) {
     rim.setAlpha(40);
     painter.setPen(QPen(rim, 1));
     painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
 }
 
 void Box::mousePressEvent(QMouseEvent* event) {

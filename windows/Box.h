@@ -9,6 +9,8 @@
 class Box : public QFrame {
     Q_OBJECT
 public:
+    static constexpr qreal cornerRadius = 10;
+
     explicit Box(QWidget* parent = nullptr);
 
 protected:

@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainterPath>
+#include <QRegion>
 #include <QRegularExpression>
 #include <QScreen>
 #include <algorithm>
@@ -117,6 +119,15 @@ void WidgetController::moveEvent(QMoveEvent* event) {
     ViewController::moveEvent(event);
     if (m_isPlaced && isVisible())
         savePosition();
+}
+
+void WidgetController::resizeEvent(QResizeEvent* event) {
+    ViewController::resizeEvent(event);
+    // The window is the box's rounded shape: without a compositor its translucent corners would
+    // show as dark squares.
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), Box::cornerRadius, Box::cornerRadius);
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
 }
 
 QString WidgetController::positionText(const QPoint& origin) {

@@ -60,6 +60,7 @@ protected:
     void viewWillAppear() override;
     void viewWillDisappear() override;
     void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void onMainThread(std::function<void()> work);
