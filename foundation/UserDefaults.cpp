@@ -2,6 +2,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/PropertyList.h"
+#include "foundation/VariantNumber.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,8 +10,6 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QStandardPaths>
-#include <cmath>
-#include <limits>
 #include <sys/stat.h>
 #include <vector>
 
@@ -189,27 +188,7 @@ std::optional<bool> UserDefaults::toBool(const QVariant& v) {
 }
 
 std::optional<qint64> UserDefaults::toInteger(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-        return v.toLongLong();
-    case QMetaType::ULongLong:
-        if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
-            return std::nullopt;
-        return v.toLongLong();
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = v.toDouble();
-        if (!std::isfinite(d) || d < -9.2e18 || d > 9.2e18)
-            return std::nullopt;
-        return static_cast<qint64>(std::trunc(d));
-    }
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
-    default:
-        return std::nullopt;
-    }
+    return VariantNumber::integer(v);
 }
 
 std::optional<double> UserDefaults::toDouble(const QVariant& v) {
