@@ -84,6 +84,13 @@ const BarCase barCases[] = {
      116,
      "212 / 1000 Charge Cycles",
      157},
+    // Full charge above the design, as Linux batteries often report: the track clips the bar.
+    {"HealthAbove100",
+     {{"MaxCapacity", 5250}},
+     "105% Battery Original Capacity",
+     210,
+     "212 / 1000 Charge Cycles",
+     157},
     {"HealthAbsent",
      {{"DesignCapacity", QVariant()}},
      "---% Battery Original Capacity",
@@ -136,6 +143,7 @@ TEST_P(BatteryHealthBars, CaptionsAndWidthsFollowTheReader) {
     EXPECT_EQ(p.page.chargeCyclesConstant(), c.chargeCyclesWidth);
     EXPECT_EQ(p.barWidth("originalCapacityView"), c.originalCapacityWidth);
     EXPECT_EQ(p.barWidth("chargeCyclesView"), c.chargeCyclesWidth);
+    EXPECT_EQ(p.barWidth("originalCapacityViewTrack"), 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(Readings, BatteryHealthBars, ::testing::ValuesIn(barCases),
