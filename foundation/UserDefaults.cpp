@@ -1,6 +1,6 @@
 #include "foundation/UserDefaults.h"
 
-#include "foundation/Log.h"
+#include "foundation/Logging.h"
 #include "foundation/PropertyList.h"
 #include "foundation/VariantNumber.h"
 
@@ -110,7 +110,7 @@ bool UserDefaults::moveAside(const QString& why) {
 }
 
 void UserDefaults::report(const QString& message) {
-    qCWarning(korvalenLog).noquote() << "Settings:" << message;
+    qCWarning(lcSettings).noquote() << message;
     ProblemHandler handler;
     {
         std::lock_guard lock(m_problemMutex);
@@ -319,7 +319,7 @@ void UserDefaults::reloadFromDisk() {
         std::optional<QVariantMap> disk = readDisk(missing, error);
         if (!disk && !missing) {
             // Most likely another program is half-way through writing it; its next change is read.
-            qCDebug(korvalenLog).noquote() << "Settings: outside change not read:" << error;
+            qCDebug(lcSettings).noquote() << "Outside change not read:" << error;
             return;
         }
         QWriteLocker lock(&m_lock);
@@ -397,7 +397,7 @@ bool UserDefaults::synchronize() {
             report(QStringLiteral("Settings cannot be saved (%1); changes last only until Korvalen quits.")
                        .arg(*failure));
         else if (failure)
-            qCDebug(korvalenLog).noquote() << "Settings: still cannot save:" << *failure;
+            qCDebug(lcSettings).noquote() << "Still cannot save:" << *failure;
     }
     for (auto it = adopted.begin(); it != adopted.end(); ++it)
         notify(it.key(), it.value());

@@ -106,5 +106,6 @@ void EnergyLogger::writeEnergyRows(const QDateTime& time, const QTimeZone& zone,
         transaction.commit();
     } catch (const std::exception& e) {
         qCWarning(lcHistory).noquote() << QString("Writing the energy rows failed: ") + e.what();
+        m_context.store.reportWriteFailure(QString::fromUtf8(e.what()));
     }
 }

@@ -87,6 +87,11 @@ public:
     void createSettingsTables() { m_store.createTables(true); }
     // Database queue.
     bool hasConnection() const { return m_store.connection() != nullptr; }
+    // Failures that lose history or turn it off, told once each (see HistoryStore); set before
+    // start().
+    void setProblemHandler(HistoryStore::ProblemHandler handler) {
+        m_store.setProblemHandler(std::move(handler));
+    }
     SQLite::Database* connection() const { return m_store.connection(); }
     // Database queue: the last figure stored in AverageTimePerCharge by this process.
     qint64 averageSecPercentLastUpdate() const { return m_power.averageSecPercentLastUpdate(); }

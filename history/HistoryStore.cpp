@@ -1,5 +1,7 @@
 #include "history/HistoryStore.h"
 
+#include "foundation/AtomicFile.h"
+#include "foundation/BoundedFileReader.h"
 #include "foundation/Clock.h"
 #include "foundation/Logging.h"
 #include "foundation/UsageReporter.h"
@@ -105,59 +107,24 @@ void createTable(SQLite::Database& db, const Table& table) {
             db.exec(sql);
 }
 
-// Written beside the target, flushed to disk, then renamed over it, so that the file is always
-// either the old or the new text.
-void writeFileAtomically(const QString& path, const QByteArray& data) {
-    const QByteArray target = QFile::encodeName(path);
-    const QByteArray temp = target + ".tmp";
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        throw std::system_error(errno, std::generic_category(), "Cannot write " + temp.toStdString());
-    qsizetype written = 0;
-    while (written < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + written, static_cast<size_t>(data.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            ::unlink(temp.constData());
-            throw std::system_error(error, std::generic_category(), "Cannot write " + temp.toStdString());
-        }
-        written += n;
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temp.constData());
-        throw std::system_error(error, std::generic_category(), "Cannot flush " + temp.toStdString());
-    }
-    if (::rename(temp.constData(), target.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temp.constData());
-        throw std::system_error(error, std::generic_category(), "Cannot replace " + target.toStdString());
-    }
-    // The rename itself is durable only once the folder is.
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-}
-
 // The version file is only a record: the schema itself says what exists. A version below the
 // current one, or one that is missing or not a number, is brought up to date; a newer or equal
 // one is left as it is.
 bool versionNeedsWrite(const QString& versionPath) {
-    QFile file(versionPath);
-    if (!file.exists())
+    // Read without waiting: a FIFO or a folder in its place must not hold the database queue.
+    const BoundedFileReader::Result file = BoundedFileReader::read(versionPath, 256);
+    if (file.status == BoundedFileReader::Status::Missing)
         return true;
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("Cannot read " + versionPath.toStdString() + ": " +
-                                 file.errorString().toStdString());
+    if (!file.ok())
+        throw std::runtime_error("Cannot read " + file.message.toStdString());
     bool ok = false;
-    const int version = QString::fromUtf8(file.readAll()).trimmed().toInt(&ok);
+    const int version = QString::fromUtf8(file.data).trimmed().toInt(&ok);
     return !ok || version < QByteArray(HistoryStore::currentVersion).toInt();
+}
+
+void writeVersionFile(const QString& path) {
+    if (auto failure = AtomicFile::write(path, QByteArray(HistoryStore::currentVersion)))
+        throw std::system_error(failure->error, std::generic_category(), failure->message.toStdString());
 }
 
 bool isUnreadableDatabase(const SQLite::Exception& e) {
@@ -190,21 +157,25 @@ void HistoryStore::open(const QString& dataLocation) {
         return;
     } catch (const SQLite::Exception& e) {
         m_db.reset();
-        reportOpenFailure(QString::fromUtf8(e.what()));
         // Only a file that is no database at all is replaced; anything that may pass (busy, no
         // space, no permission) leaves the history as it is.
-        if (!isUnreadableDatabase(e) || !moveAside(databasePath))
+        const bool replaceable = isUnreadableDatabase(e);
+        reportOpenFailure(QString::fromUtf8(e.what()), !replaceable);
+        if (!replaceable || !moveAside(databasePath)) {
+            if (replaceable)
+                reportOpenFailure(QStringLiteral("the unreadable database could not be moved aside"), true);
             return;
+        }
     } catch (const std::exception& e) {
         m_db.reset();
-        reportOpenFailure(QString::fromUtf8(e.what()));
+        reportOpenFailure(QString::fromUtf8(e.what()), true);
         return;
     }
     try {
         openFiles(databasePath, versionPath);
     } catch (const std::exception& e) {
         m_db.reset();
-        reportOpenFailure(QString::fromUtf8(e.what()));
+        reportOpenFailure(QString::fromUtf8(e.what()), true);
     }
 }
 
@@ -222,7 +193,7 @@ void HistoryStore::openFiles(const QString& databasePath, const QString& version
         m_defaults.synchronize();
     }
     if (versionNeedsWrite(versionPath))
-        writeFileAtomically(versionPath, QByteArray(currentVersion));
+        writeVersionFile(versionPath);
 }
 
 void HistoryStore::createTables(bool settingsOnly) {
@@ -258,10 +229,54 @@ bool HistoryStore::moveAside(const QString& databasePath) {
         moved.emplace_back(from, aside + suffix);
     }
     qCInfo(lcHistory).noquote() << "Moved the unreadable history database aside to " + aside;
+    tell(QStringLiteral("The history database could not be read. It was kept as %1 and a new one was "
+                        "started.")
+             .arg(aside));
     return true;
 }
 
-void HistoryStore::reportOpenFailure(const QString& description) {
+void HistoryStore::reportOpenFailure(const QString& description, bool historyOff) {
     qCWarning(lcHistory).noquote() << description;
     m_usage.trackError("1", description);
+    // A failure that moving the file aside mends is only logged.
+    if (historyOff)
+        tell(QStringLiteral("History is off until Korvalen starts again: %1").arg(description));
+}
+
+void HistoryStore::reportWriteFailure(const QString& description) {
+    {
+        std::lock_guard lock(m_problemMutex);
+        if (m_writeFailureTold) {
+            qCWarning(lcHistory).noquote() << "A write failed:" << description;
+            return;
+        }
+        m_writeFailureTold = true;
+    }
+    tell(QStringLiteral("History could not be saved: %1").arg(description));
+}
+
+void HistoryStore::tell(const QString& message) {
+    qCWarning(lcHistory).noquote() << message;
+    ProblemHandler handler;
+    {
+        std::lock_guard lock(m_problemMutex);
+        if (!m_problemHandler) {
+            m_pendingProblems.append(message);
+            return;
+        }
+        handler = m_problemHandler;
+    }
+    handler(message);
+}
+
+void HistoryStore::setProblemHandler(ProblemHandler handler) {
+    QStringList pending;
+    {
+        std::lock_guard lock(m_problemMutex);
+        m_problemHandler = handler;
+        if (handler)
+            pending.swap(m_pendingProblems);
+    }
+    for (const QString& message : pending)
+        handler(message);
 }

@@ -4,8 +4,11 @@
 // connection is used only on the database queue.
 
 #include <QString>
+#include <QStringList>
 #include <SQLiteCpp/Database.h>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 class Clock;
 class UsageReporter;
@@ -36,13 +39,26 @@ public:
     void createTables(bool settingsOnly);
     SQLite::Database* connection() const { return m_db.get(); }
 
+    // Failures that turn the history off for the run or lose rows: logged, and told to the
+    // handler once each kind (on the database queue). Told before a handler is set, they wait.
+    using ProblemHandler = std::function<void(const QString& message)>;
+    void setProblemHandler(ProblemHandler handler);
+    // Database queue: rows could not be written (read-only file, full disk, wrong schema).
+    void reportWriteFailure(const QString& description);
+
 private:
     void openFiles(const QString& databasePath, const QString& versionPath);
     bool moveAside(const QString& databasePath);
-    void reportOpenFailure(const QString& description);
+    void reportOpenFailure(const QString& description, bool historyOff);
+    void tell(const QString& message);
 
     Clock& m_clock;
     UserDefaults& m_defaults;
     UsageReporter& m_usage;
     std::unique_ptr<SQLite::Database> m_db;
+
+    std::mutex m_problemMutex;
+    ProblemHandler m_problemHandler;
+    QStringList m_pendingProblems;
+    bool m_writeFailureTold = false;
 };

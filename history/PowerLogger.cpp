@@ -154,8 +154,10 @@ void PowerLogger::logBatteryStatus(const QDateTime& time, StateOptions state) {
             HistoryRowWriter::bindDate(insert, 5, time, *c);
             insert.bind(11, static_cast<int64_t>(state.rawValue()));
             insert.exec();
-        } catch (const std::exception&) {
-            // A lost status row is not worth a report; the next reading writes another.
+        } catch (const std::exception& e) {
+            // The next reading writes another row, but a store that takes none (read-only, full,
+            // wrong schema) is lost history the user is told of, once.
+            m_context.store.reportWriteFailure(QString::fromUtf8(e.what()));
         }
     });
 }
@@ -198,6 +200,7 @@ void PowerLogger::writePowerInterval(const PowerStopwatchValue& value, const QDa
             m_averageSecPercentLastUpdate = average;
     } catch (const std::exception& e) {
         qCWarning(lcHistory).noquote() << QString("Writing the power interval failed: ") + e.what();
+        m_context.store.reportWriteFailure(QString::fromUtf8(e.what()));
     }
 }
 

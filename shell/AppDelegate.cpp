@@ -206,13 +206,7 @@ void AppDelegate::setup() {
     ApplicationService* application = m_env.platform.application.get();
 
     // Settings that cannot be read or saved are the user's loss: told once each, on screen.
-    std::weak_ptr<bool> alive = m_alive;
-    defaults.setProblemHandler([this, alive](const QString& message) {
-        m_env.mainQueue.async([this, alive, message] {
-            if (auto flag = alive.lock(); flag && *flag && m_env.platform.notifications)
-                m_env.platform.notifications->deliver(QStringLiteral("Korvalen"), message);
-        });
-    });
+    defaults.setProblemHandler(userProblemHandler());
 
     // 1.
     defaults.set("NSApplicationCrashOnExceptions", true);
@@ -322,6 +316,7 @@ void AppDelegate::setup() {
         HistoryManager::setShared(m_history.get());
         if (m_energy)
             m_history->setEnergyService(m_energy.get());
+        m_history->setProblemHandler(userProblemHandler());
         m_history->start();
         m_historyRecorder = std::make_unique<HistoryPowerIntervalRecorder>(*m_history);
         m_sleepWakeHooks->setHistory(m_historyRecorder.get());
@@ -397,6 +392,20 @@ void AppDelegate::installDataProviders() {
     HealthDataProvider::setShared(m_healthDataProvider.get());
     CapacityDataProvider::setShared(m_capacityDataProvider.get());
     UsageQueries::setShared(m_usageQueries.get());
+}
+
+std::function<void(const QString&)> AppDelegate::userProblemHandler() const {
+    // Called on any thread, possibly while this object is being destroyed: nothing of it is
+    // reached but the flag.
+    std::weak_ptr<bool> alive = m_alive;
+    DispatchQueue* queue = &m_env.mainQueue;
+    UserNotificationService* notifications = m_env.platform.notifications.get();
+    return [alive, queue, notifications](const QString& message) {
+        queue->async([alive, notifications, message] {
+            if (auto flag = alive.lock(); flag && *flag && notifications)
+                notifications->deliver(QStringLiteral("Korvalen"), message);
+        });
+    };
 }
 
 void AppDelegate::registerDefaultSettings() {

@@ -132,6 +132,9 @@ public:
 
 private:
     void installDataProviders();
+    // Delivers a failure that costs the user data or a feature as a notification, on the main
+    // thread; for the stores' problem handlers.
+    std::function<void(const QString&)> userProblemHandler() const;
     void registerDefaultSettings();
     void registerPages();
     // The energy page's sections by identifier (its "Energy" storyboard); null for an unknown one.

@@ -1,6 +1,6 @@
 #include "shell/ShutdownWatchdog.h"
 
-#include "foundation/Log.h"
+#include "foundation/Logging.h"
 
 #include <unistd.h>
 
@@ -15,7 +15,7 @@ void ShutdownWatchdog::arm(std::chrono::milliseconds bound, int exitStatus) {
         std::unique_lock lock(m_mutex);
         if (m_cv.wait_for(lock, bound, [this] { return m_disarmed; }))
             return;
-        qCCritical(korvalenLog, "Shutdown: background work did not finish within %lld ms; exiting without it",
+        qCCritical(lcShell, "Shutdown: background work did not finish within %lld ms; exiting without it",
                    static_cast<long long>(bound.count()));
         // Whatever is stuck holds locks that destructors and exit handlers would wait on.
         ::_exit(exitStatus);

@@ -2,7 +2,7 @@
 
 #include "foundation/AtomicFile.h"
 #include "foundation/BoundedFileReader.h"
-#include "foundation/Log.h"
+#include "foundation/Logging.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -82,7 +82,7 @@ bool XdgAutostartLoginItemService::setEnabled(bool enabled) {
                                         "X-GNOME-Autostart-enabled=true\n")
                              .arg(quotedExecArgument(executable));
     if (auto failure = AtomicFile::write(path, text.toUtf8())) {
-        qCWarning(korvalenLog).noquote() << "Launch at login:" << failure->message;
+        qCWarning(lcLoginItem).noquote() << failure->message;
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -194,14 +195,20 @@ TEST(HistoryDatabase, NewStoreHasTheTablesInOrderWithTheirColumnsAndIndexes) {
 
 TEST(HistoryDatabase, FailureBetweenSchemaAndVersionRecoversOnRestart) {
     HistoryTestKit kit;
-    // The version file's temporary name is taken by a folder, so that writing it fails.
-    QDir().mkpath(QDir(kit.folder()).filePath("version.tmp/blocker"));
+    // The version file's place is taken by a folder, so that it can be neither read nor written.
+    const QString version = QDir(kit.folder()).filePath("version");
+    QDir().mkpath(version + "/blocker");
     HistoryManager& first = kit.startHistory();
     bool connected = true;
     kit.queues.databaseSync([&] { connected = first.hasConnection(); });
     EXPECT_FALSE(connected);
     EXPECT_EQ(kit.errorCodes(), QStringList{"1"});
-    EXPECT_FALSE(QFileInfo::exists(QDir(kit.folder()).filePath("version")));
+    EXPECT_FALSE(QFileInfo(version).isFile());
+    // History is off for the run: the user hears of it once.
+    QStringList told;
+    first.setProblemHandler([&](const QString& message) { told.append(message); });
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains("History is off")) << told[0].toStdString();
     const double started = kit.defaults.doubleForKey(HistoryManager::startHistoryDate);
     EXPECT_EQ(started, kit.clock.nowSeconds());
     {
@@ -209,7 +216,7 @@ TEST(HistoryDatabase, FailureBetweenSchemaAndVersionRecoversOnRestart) {
         db.exec("INSERT INTO PowerHistory VALUES (60, 1705330800.0, 2024, 1, 15, 10, 0, 0)");
     }
 
-    QDir(QDir(kit.folder()).filePath("version.tmp")).removeRecursively();
+    QDir(version).removeRecursively();
     kit.usage.clearRecordedEvents();
     kit.clock.advance(3600);
     HistoryManager& second = kit.startHistory();
@@ -219,6 +226,17 @@ TEST(HistoryDatabase, FailureBetweenSchemaAndVersionRecoversOnRestart) {
     EXPECT_EQ(readFile(QDir(kit.folder()).filePath("version")), QByteArray("3"));
     EXPECT_EQ(kit.count("PowerHistory"), 1);
     EXPECT_EQ(kit.defaults.doubleForKey(HistoryManager::startHistoryDate), started);
+}
+
+TEST(HistoryDatabase, FifoAsVersionFileDoesNotHoldTheQueue) {
+    HistoryTestKit kit;
+    QDir().mkpath(kit.folder());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(kit.folder()).filePath("version")).constData(), 0600), 0);
+    HistoryManager& history = kit.startHistory();
+    bool connected = true;
+    kit.queues.databaseSync([&] { connected = history.hasConnection(); });
+    EXPECT_FALSE(connected);
+    EXPECT_EQ(kit.errorCodes(), QStringList{"1"});
 }
 
 TEST(HistoryDatabase, WithoutDataFolderThereIsNoStoreAndNothingIsObserved) {

@@ -1,6 +1,7 @@
 #include "HistoryTestKit.h"
 
 #include <QCoreApplication>
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,6 +38,26 @@ TEST_F(PowerLogging, UnchangedFlagsWriteOneStatusRowAndNoPowerRow) {
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(status[0][i].toDouble(), expected[i].toDouble()) << "column " << i;
     EXPECT_EQ(kit.count("PowerHistory"), 0);
+}
+
+// A store that takes no rows (here a schema another program changed) loses the history: the
+// user is told once, not at every reading.
+TEST_F(PowerLogging, StatusRowsThatCannotBeWrittenAreToldOnce) {
+    HistoryManager& history = startOnBattery(80);
+    QStringList told;
+    history.setProblemHandler([&](const QString& message) { told.append(message); });
+    kit.drain();
+    {
+        SQLite::Database db(kit.databasePath().toStdString(), SQLite::OPEN_READWRITE);
+        db.exec("DROP TABLE BatteryStatus");
+    }
+    for (double percent : {79.0, 78.0, 77.0}) {
+        kit.clock.advance(180);
+        kit.reading(percent);
+        kit.drain();
+    }
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains("History could not be saved")) << told[0].toStdString();
 }
 
 TEST_F(PowerLogging, PluggingInWritesTheBatteryIntervalAndItsAverage) {

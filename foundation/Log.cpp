@@ -1,3 +1,0 @@
-#include "foundation/Log.h"
-
-Q_LOGGING_CATEGORY(korvalenLog, "korvalen", QtInfoMsg)
