@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QTimeZone>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -69,12 +70,28 @@ std::optional<qint64> minutesValue(std::optional<double> minutes) {
 }
 
 std::optional<double> percentOf(std::optional<double> current, std::optional<double> maximum) {
-    if (!current || !maximum)
+    if (!current || !maximum || *current < 0 || *maximum <= 0)
         return std::nullopt;
     const double percent = *current / *maximum * 100.0;
     if (!std::isfinite(percent))
         return std::nullopt;
-    return percent;
+    // An overfull battery is full, not above it.
+    return std::min(percent, 100.0);
+}
+
+// What a laptop's battery can plausibly report; a value outside its range is a firmware fault
+// or a damaged reading and is kept absent rather than shown or stored.
+constexpr qint64 maximumCapacity = 100000; // mAh
+constexpr qint64 maximumAmperage = 100000; // mA, either way
+constexpr qint64 maximumVoltage = 100000;  // mV
+constexpr qint64 maximumCycles = 1000000;
+constexpr double minimumTemperature = -40.0; // °C
+constexpr double maximumTemperature = 120.0;
+
+std::optional<qint64> within(std::optional<qint64> value, qint64 low, qint64 high) {
+    if (!value || *value < low || *value > high)
+        return std::nullopt;
+    return value;
 }
 
 } // namespace
@@ -170,8 +187,8 @@ void BatteryService::parseBatteryProperties(const QVariantMap& registry, const Q
                                             quint64 sequence) {
     BatteryValues v;
     v.manufactureDate = unpackDate(integerValue(registry, "ManufactureDate"));
-    v.designedCycleCount = integerValue(registry, "DesignCycleCount9C");
-    v.designCapacity = integerValue(registry, "DesignCapacity");
+    v.designedCycleCount = within(integerValue(registry, "DesignCycleCount9C"), 0, maximumCycles);
+    v.designCapacity = within(integerValue(registry, "DesignCapacity"), 0, maximumCapacity);
     v.serialNumber = firstOf(textValue(registry, "Serial"), textValue(registry, "BatterySerialNumber"));
     v.deviceName = textValue(registry, "DeviceName");
     v.manufacturer = textValue(registry, "Manufacturer");
@@ -180,9 +197,10 @@ void BatteryService::parseBatteryProperties(const QVariantMap& registry, const Q
     const QDate today = m_clock.localNow().date();
     v.age = double(v.manufactureDate.value_or(today).daysTo(today)) / 365.0;
 
-    v.amperage = integerValue(registry, "Amperage");
-    v.currentCapacity =
-        firstOf(integerValue(registry, "AppleRawCurrentCapacity"), integerValue(registry, "CurrentCapacity"));
+    v.amperage = within(integerValue(registry, "Amperage"), -maximumAmperage, maximumAmperage);
+    v.currentCapacity = within(
+        firstOf(integerValue(registry, "AppleRawCurrentCapacity"), integerValue(registry, "CurrentCapacity")),
+        0, maximumCapacity);
 
     if (const auto state = textValue(description, "Power Source State"))
         v.isExternalChargeCapable = (*state == QLatin1String("AC Power"));
@@ -204,7 +222,8 @@ void BatteryService::parseBatteryProperties(const QVariantMap& registry, const Q
     }
 
     v.maxCapacity =
-        firstOf(integerValue(registry, "AppleRawMaxCapacity"), integerValue(registry, "MaxCapacity"));
+        within(firstOf(integerValue(registry, "AppleRawMaxCapacity"), integerValue(registry, "MaxCapacity")),
+               0, maximumCapacity);
     if (v.maxCapacity && v.designCapacity && *v.designCapacity >= 1)
         v.capacityHealthPercent = *v.maxCapacity * 100 / *v.designCapacity;
     v.health = QStringLiteral("Good");
@@ -213,14 +232,14 @@ void BatteryService::parseBatteryProperties(const QVariantMap& registry, const Q
     if (boolValue(registry, "PermanentFailureStatus").value_or(false))
         v.health = QStringLiteral("Fair");
 
-    v.voltage = integerValue(registry, "Voltage");
-    v.cycleCount = integerValue(registry, "CycleCount");
+    v.voltage = within(integerValue(registry, "Voltage"), 0, maximumVoltage);
     // Some firmware reports -1 for "not counted"; no battery has used a negative number of cycles.
-    if (v.cycleCount && *v.cycleCount < 0)
-        v.cycleCount.reset();
+    v.cycleCount = within(integerValue(registry, "CycleCount"), 0, maximumCycles);
 
     v.temperatureStatus = TemperatureStatus::good;
-    if (const auto hundredths = realValue(registry, "Temperature")) {
+    if (const auto hundredths = realValue(registry, "Temperature");
+        hundredths && *hundredths / 100.0 >= minimumTemperature &&
+        *hundredths / 100.0 <= maximumTemperature) {
         v.temperature = *hundredths / 100.0;
         v.temperatureStatus = (*v.temperature > 10.0 && *v.temperature < 35.0) ? TemperatureStatus::good
                                                                                : TemperatureStatus::poor;

@@ -209,6 +209,10 @@ HistoryQuery DataProvider::batteryStatusQuery(const DatePeriod& period, BucketKi
     return HistoryQuery{
         QStringLiteral("SELECT %1, %2, %3, %4, dateTime, year, month, day, hour, minute, "
                        "stateOptions FROM BatteryStatus WHERE %5dateTime >= ? AND dateTime < ? "
+                       // A row outside what a battery can report was damaged on disk; it
+                       // joins no average.
+                       "AND batteryLevelPercent BETWEEN 0 AND 100 AND capacity BETWEEN 0 AND 100000 "
+                       "AND maxCapacity BETWEEN 0 AND 100000 AND chargeCycles BETWEEN 0 AND 1000000 "
                        "GROUP BY %6")
             .arg(figure(levelFigure, "avg(batteryLevelPercent)"), figure(capacityFigure, "avg(capacity)"),
                  figure(maxCapacityFigure, "avg(maxCapacity)"),

@@ -23,6 +23,10 @@ HistoryMaintenance::HistoryMaintenance(QueueManager& queues, Clock& clock, UserD
     , m_store(store)
     , m_sender(sender) {}
 
+namespace {
+constexpr double maximumChargeSeconds = 1000.0 * 3600.0;
+}
+
 BatteryService::AverageTimeReply HistoryMaintenance::averageTimePerChargeReply() {
     SQLite::Database* db = m_store.connection();
     if (!db)
@@ -44,7 +48,9 @@ BatteryService::AverageTimeReply HistoryMaintenance::averageTimePerChargeReply()
         m_usage.trackError("3", QString::fromUtf8(e.what()));
         return {};
     }
-    if (!average || !std::isfinite(*average))
+    // Seconds per percent: a full charge beyond a thousand hours, or below nothing, is a damaged
+    // row, not a battery.
+    if (!average || !std::isfinite(*average) || *average < 0 || *average * 100.0 > maximumChargeSeconds)
         return {true, std::nullopt};
     const double total = *average * 100.0;
     const qint64 hours = static_cast<qint64>(total / 3600.0);

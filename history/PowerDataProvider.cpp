@@ -8,6 +8,8 @@
 #include "history/ChartPalette.h"
 #include "history/ChartText.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -44,12 +46,24 @@ PowerDataProvider::splitByClass(const std::optional<std::vector<PowerHistory>>& 
     return lists;
 }
 
+namespace {
+// " %.1fh" as C's printf rounds it (the exact binary value, so 0.25 gives "0.2h"), with a point
+// whatever the process locale.
+QString printfOneDecimalHours(double hours) {
+    std::array<char, 400> buffer{};
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), hours, std::chars_format::fixed, 1);
+    return QLatin1Char(' ') + QString::fromLatin1(buffer.data(), result.ptr - buffer.data()) +
+           QLatin1Char('h');
+}
+} // namespace
+
 QString PowerDataProvider::legendLabel(StateClass stateClass, double hours, HistoryDateMode mode) {
     static const char* const keys[] = {"History.OnBattery", "History.Charging", "History.Charged",
                                        "History.Sleep"};
     static const char* const english[] = {"On Battery", "Charging", "Charged", "Sleep"};
     const QString suffix = mode == HistoryDateMode::day
-                               ? QString::asprintf(" %.1fh", hours)
+                               ? printfOneDecimalHours(hours)
                                : QString::asprintf(" %lldh", static_cast<long long>(std::llround(hours)));
     return ChartText::localized(keys[stateClass], english[stateClass]) + suffix;
 }
@@ -58,6 +72,9 @@ HistoryQuery PowerDataProvider::powerHistoryQuery(const DatePeriod& period, Buck
     // The column name comes from a fixed set, never from outside input.
     return HistoryQuery{QStringLiteral("SELECT sum(secondCount), dateTime, year, month, day, hour, minute, "
                                        "stateOptions FROM PowerHistory WHERE dateTime >= ? AND dateTime < ? "
+                                       // A damaged row (no interval is negative or longer than
+                                       // a year) would swamp every sum.
+                                       "AND secondCount BETWEEN 0 AND 31622400 "
                                        "GROUP BY stateOptions, %1")
                             .arg(QLatin1String(columnName(groupedBy))),
                         {period.start, period.end}};

@@ -306,12 +306,8 @@ std::optional<bool> AppsManager::readExternalPower() const {
 }
 
 void AppsManager::updateBatteryState() {
-    // A failed read makes the state unknown again, which is not "on battery".
-    const std::optional<bool> external = readExternalPower();
-    if (external != m_isExternalChargeCapable) {
-        m_isExternalChargeCapable = external;
-        updateQuitAppsState();
-    }
+    // A failed read knows no power state: the last known one stays, and so do pending quits.
+    refreshExternalPower();
 }
 
 void AppsManager::refreshExternalPower() {

@@ -325,7 +325,15 @@ void StatusBarManager::updateStatusImage() {
     const BatteryState state = m_statusBarPreferences.currentState();
     const StatusBarSettings::State& shown = settings.forState(state);
     QString separator;
-    if (shown.isShowIcon) {
+    if (shown.isShowIcon && !m_statusBarPreferences.hasBattery()) {
+        // An empty outline: there is no charge to draw.
+        stopChargingAnimation();
+        const StatusBarImageController& drawer = renderer(shown.isVerticallyIcon);
+        m_macBatteryItem->setImage(drawer.renderImage(0, false, std::nullopt).value_or(StatusItem::Image{}));
+        m_macBatteryItem->setAlternateImage(
+            drawer.renderImage(0, false, std::nullopt).value_or(StatusItem::Image{}));
+        separator = QStringLiteral(" ");
+    } else if (shown.isShowIcon) {
         // A charge that is not a number keeps the last frame.
         if (const std::optional<int> frame =
                 frameNumber(m_statusBarPreferences.currentPercent(), shown.isVerticallyIcon))
@@ -443,9 +451,11 @@ void StatusBarManager::updateTitle(const QString& trailingSeparator) {
     const StatusBarSettings settings = StatusBarSettings::from(m_pref);
     m_macBatteryItem->setTitle(StatusBarTitle::compose(m_pieces, trailingSeparator),
                                titleFont(settings.menuBarFontName, settings.menuBarFontSize));
-    m_macBatteryItem->setToolTip(toolTipText(m_statusBarPreferences.currentState(),
-                                             m_statusBarPreferences.currentPercent(),
-                                             m_statusBarPreferences.currentTimeRemaining()));
+    m_macBatteryItem->setToolTip(m_statusBarPreferences.hasBattery()
+                                     ? toolTipText(m_statusBarPreferences.currentState(),
+                                                   m_statusBarPreferences.currentPercent(),
+                                                   m_statusBarPreferences.currentTimeRemaining())
+                                     : Localization::text("No battery"));
 }
 
 QString StatusBarManager::toolTipText(BatteryState state, double percent, const QString& timeRemaining) {

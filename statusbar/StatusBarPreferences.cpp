@@ -72,8 +72,36 @@ void StatusBarPreferences::stopObserving() {
 void StatusBarPreferences::formatReadings() {
     if (!m_source)
         return;
-    if (const std::optional<Reading> reading = m_source())
+    const std::optional<Reading> reading = m_source();
+    // No reader, a failed read or a battery without a charge: the item says there is none rather
+    // than keeping an old charge or making one up.
+    if (!reading || !reading->percent)
+        applyNoBattery();
+    else
         apply(*reading);
+}
+
+bool StatusBarPreferences::applyNoBattery() {
+    if (!m_hasBattery)
+        return false;
+    m_hasBattery = false;
+    const BatteryState previous = m_currentState;
+    m_currentState = BatteryState::onBattery;
+    if (previous != m_currentState && m_stateChanged)
+        m_stateChanged();
+    m_currentPercent = std::numeric_limits<double>::quiet_NaN();
+    m_isCurrentCharging = false;
+    m_isCurrentExternalChargeCapable = false;
+    m_isCurrentFullyCharged = false;
+    m_currentAmperage.reset();
+    m_currentVoltage.reset();
+    m_currentPower.reset();
+    m_currentTemperature.reset();
+    m_currentTimeRemaining = QStringLiteral("--:--");
+    m_currentRate.reset();
+    if (m_readingsChanged)
+        m_readingsChanged();
+    return true;
 }
 
 StatusBarPreferences::BatteryState StatusBarPreferences::stateFor(bool isExternalChargeCapable,
@@ -131,8 +159,9 @@ bool StatusBarPreferences::apply(const Reading& reading) {
                            (reading.power == m_currentPower || !shown.isShowWattage) &&
                            (reading.temperature == m_currentTemperature || !shown.isShowTemperature) &&
                            (!shown.isShowTimeRemaining || reading.timeRemaining == m_currentTimeRemaining);
-    if (unchanged)
+    if (unchanged && m_hasBattery)
         return false;
+    m_hasBattery = true;
 
     const BatteryState state = stateFor(*reading.isExternalChargeCapable, *reading.isFullyCharged);
     const BatteryState previous = m_currentState;

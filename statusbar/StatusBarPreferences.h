@@ -43,6 +43,8 @@ public:
     void formatReadings();
     // The body of formatReadings for one reading; false when nothing shown changed.
     bool apply(const Reading& reading);
+    // Clears every reading: no reader, a failed read, or no charge to show.
+    bool applyNoBattery();
 
     // Without external power on battery; with it, charged or charging by the fully-charged flag.
     static BatteryState stateFor(bool isExternalChargeCapable, bool isFullyCharged);
@@ -52,6 +54,8 @@ public:
 
     PreferencesManager& pref() const { return m_pref; }
     bool isReadOutRawBatteryData() const { return m_isReadOutRawBatteryData; }
+    // False while there is no battery reading to show (the percentage is then not a number).
+    bool hasBattery() const { return m_hasBattery; }
     bool isCurrentCharging() const { return m_isCurrentCharging; }
     bool isCurrentExternalChargeCapable() const { return m_isCurrentExternalChargeCapable; }
     bool isCurrentFullyCharged() const { return m_isCurrentFullyCharged; }
@@ -73,6 +77,7 @@ private:
     bool m_observing = false;
 
     bool m_isReadOutRawBatteryData;
+    bool m_hasBattery = true;
     bool m_isCurrentCharging = true;
     bool m_isCurrentExternalChargeCapable = false;
     bool m_isCurrentFullyCharged = false;

@@ -143,8 +143,8 @@ StatusBarTitle::Pieces StatusBarTitle::build(const StatusBarSettings::State& set
         return pieces;
     const bool accurately = settings.isMoreAccurately;
     const Piece plain = [readings, accurately, locale](const QString& soFar) {
-        return separator(soFar) + formatPercent(readings().percent, accurately, locale).value_or(QString()) +
-               "%";
+        return separator(soFar) +
+               formatPercent(readings().percent, accurately, locale).value_or(QStringLiteral("---")) + "%";
     };
     if (state != BatteryState::fullyCharged && settings.isShowPercentageWhenLess) {
         const double threshold = settings.whenPercentLessThan;

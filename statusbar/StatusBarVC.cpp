@@ -94,7 +94,7 @@ int StatusBarVC::barWidth(double percent) {
 
 QString StatusBarVC::percentText(double percent, bool isReadOutRawBatteryData) {
     if (!std::isfinite(percent))
-        return QStringLiteral("%");
+        return QStringLiteral("---");
     if (isReadOutRawBatteryData) {
         // Cut towards zero at two decimals; the nudge keeps 0.29 from becoming 0.28 through its
         // binary form.
@@ -138,16 +138,26 @@ int StatusBarVC::stateOfHealthConstraint() const {
 
 void StatusBarVC::updateBatteryInfo(BatteryState state, const QString& timeRemaining, double percent,
                                     std::optional<double> temperature) {
-    m_timeRemainingTitle->setText(Localization::text(titleKey(state)));
-    m_timeRemainingTextField->setHidden(state == BatteryState::fullyCharged);
+    // The status item passes a charge that is not a number when there is no battery to read.
+    const bool noBattery = !std::isfinite(percent);
+    m_timeRemainingTitle->setText(noBattery ? Localization::text("No battery")
+                                            : Localization::text(titleKey(state)));
+    m_timeRemainingTextField->setHidden(noBattery || state == BatteryState::fullyCharged);
     m_timeRemainingTextField->setText(timeRemaining);
     m_stateOfChargePercent->setText(percentText(percent, m_pref.isReadOutRawBatteryData()));
     m_stateOfChargeView->setFixedWidth(barWidth(percent));
     m_temperatureTextField->setText(temperatureText(temperature));
 
     const std::optional<ReaderValues> reader = m_source();
-    if (!reader)
+    if (noBattery || !reader) {
+        const QString none = QStringLiteral("---");
+        m_averageTimePerCharge->setText(QStringLiteral("--:--"));
+        m_cycleCountTextField->setText(none);
+        m_conditionTextField->setText(none);
+        m_stateOfHealthPercent->setText(none);
+        m_stateOfHealthView->setFixedWidth(0);
         return;
+    }
     m_averageTimePerCharge->setText(reader->averageTimePerCharge);
     m_cycleCountTextField->setText(QString::number(reader->cycleCount.value_or(0)));
     m_conditionTextField->setText(reader->condition.value_or(QStringLiteral("---")));

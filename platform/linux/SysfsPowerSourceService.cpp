@@ -2,6 +2,7 @@
 
 #include "foundation/BoundedFileReader.h"
 #include "foundation/Clock.h"
+#include "foundation/Log.h"
 #include "foundation/MainQueue.h"
 #include "foundation/QueueManager.h"
 
@@ -26,7 +27,8 @@ std::optional<QString> attribute(const QString& folder, const char* name) {
     const QString path = folder + QLatin1Char('/') + QLatin1String(name);
     const BoundedFileReader::Result file =
         BoundedFileReader::readWaiting(path, 4096, 1000, BoundedFileReader::Overflow::Cut);
-    if (!file.ok())
+    // An attribute is one line of text; a NUL inside it is a damaged file, not the end of a value.
+    if (!file.ok() || file.data.contains('\0'))
         return std::nullopt;
     const QString text = QString::fromUtf8(file.data).trimmed();
     if (text.isEmpty())
@@ -45,12 +47,38 @@ std::optional<qint64> number(const QString& folder, const char* name) {
     return value;
 }
 
-// A positive reading, as the kernel gives it in micro-units; zero or less is no reading.
-std::optional<double> positive(const QString& folder, const char* name) {
+// What a laptop's battery can plausibly report, in the kernel's micro-units; anything outside is
+// a firmware fault or a damaged file and counts as no reading.
+constexpr double maximumCharge = 1.0e8;              // µAh: 100 Ah
+constexpr double maximumEnergy = 1.0e9;              // µWh: 1 kWh
+constexpr double maximumVoltage = 1.0e8;             // µV: 100 V
+constexpr double maximumCurrent = 1.0e8;             // µA: 100 A
+constexpr double maximumPower = 1.0e9;               // µW: 1 kW
+constexpr double maximumSeconds = 100000.0 * 3600.0; // keeps minutes well inside an integer
+constexpr qint64 maximumCycles = 1000000;
+constexpr qint64 minimumTenthsCelsius = -400;
+constexpr qint64 maximumTenthsCelsius = 1200;
+
+// A positive reading no larger than `maximum`; zero, less or more is no reading.
+std::optional<double> positive(const QString& folder, const char* name, double maximum) {
     const auto value = number(folder, name);
-    if (!value || *value <= 0)
+    if (!value || *value <= 0 || double(*value) > maximum)
         return std::nullopt;
     return double(*value);
+}
+
+// The size of a signed reading (the sign of current and power differs between drivers).
+std::optional<double> magnitude(const QString& folder, const char* name, double maximum) {
+    const auto value = number(folder, name);
+    if (!value || double(*value) < -maximum || double(*value) > maximum)
+        return std::nullopt;
+    return std::fabs(double(*value));
+}
+
+std::optional<double> atMost(std::optional<double> value, double maximum) {
+    if (!value || !std::isfinite(*value) || *value > maximum)
+        return std::nullopt;
+    return value;
 }
 
 QStringList supplies(const QString& folder) {
@@ -62,12 +90,88 @@ bool isSystemBattery(const QString& folder) {
            attribute(folder, "scope") != QStringLiteral("Device");
 }
 
-qint64 wholeMinutes(double hours) {
-    return static_cast<qint64>(std::trunc(hours * 60.0));
+std::optional<qint64> wholeMinutes(std::optional<double> hours) {
+    if (!hours || !std::isfinite(*hours) || *hours < 0 || *hours * 3600.0 > maximumSeconds)
+        return std::nullopt;
+    return static_cast<qint64>(std::trunc(*hours * 60.0));
+}
+
+std::optional<qint64> minutesOfSeconds(std::optional<double> seconds) {
+    if (!seconds || *seconds > maximumSeconds)
+        return std::nullopt;
+    return static_cast<qint64>(*seconds / 60.0);
 }
 
 // The platform's power-source services give no time below this rate.
 constexpr double minimumRateWatts = 0.01;
+
+// One battery's readings in micro-units; energy (µWh) also as charge (µAh) at the design voltage.
+struct Cell {
+    QString status;
+    std::optional<double> chargeNow, chargeFull, chargeDesign;
+    std::optional<double> energyNow, energyFull;
+    std::optional<double> current, power, voltageNow;
+    std::optional<qint64> capacity;
+    std::optional<double> secondsToEmpty, secondsToFull;
+};
+
+Cell readCell(const QString& bat) {
+    Cell c;
+    c.status = attribute(bat, "status").value_or(QString());
+    c.voltageNow = positive(bat, "voltage_now", maximumVoltage);
+    const auto designVoltage = positive(bat, "voltage_min_design", maximumVoltage);
+    const auto conversionVoltage = designVoltage ? designVoltage : c.voltageNow;
+    if (QFile::exists(bat + "/charge_now") || QFile::exists(bat + "/charge_full")) {
+        c.chargeNow = positive(bat, "charge_now", maximumCharge);
+        c.chargeFull = positive(bat, "charge_full", maximumCharge);
+        c.chargeDesign = positive(bat, "charge_full_design", maximumCharge);
+    } else {
+        c.energyNow = positive(bat, "energy_now", maximumEnergy);
+        c.energyFull = positive(bat, "energy_full", maximumEnergy);
+        const auto energyDesign = positive(bat, "energy_full_design", maximumEnergy);
+        if (conversionVoltage) {
+            const auto toCharge = [&](std::optional<double> e) -> std::optional<double> {
+                if (!e)
+                    return std::nullopt;
+                return atMost(*e / *conversionVoltage * 1.0e6, maximumCharge);
+            };
+            c.chargeNow = toCharge(c.energyNow);
+            c.chargeFull = toCharge(c.energyFull);
+            c.chargeDesign = toCharge(energyDesign);
+        }
+    }
+    // The rate: current (µA) and power (µW), each derived from the other where the voltage allows.
+    c.current = magnitude(bat, "current_now", maximumCurrent);
+    c.power = magnitude(bat, "power_now", maximumPower);
+    if (!c.current && c.power && c.voltageNow)
+        c.current = atMost(*c.power / *c.voltageNow * 1.0e6, maximumCurrent);
+    if (!c.power && c.current && c.voltageNow)
+        c.power = atMost(*c.current * *c.voltageNow / 1.0e6, maximumPower);
+    c.capacity = number(bat, "capacity");
+    if (c.capacity && (*c.capacity < 0 || *c.capacity > 100))
+        c.capacity.reset();
+    c.secondsToEmpty = positive(bat, "time_to_empty_now", maximumSeconds);
+    c.secondsToFull = positive(bat, "time_to_full_now", maximumSeconds);
+    return c;
+}
+
+// The sum of one reading over every battery, or nothing when any of them lacks it.
+std::optional<double> total(const std::vector<Cell>& cells, std::optional<double> Cell::*field) {
+    double sum = 0;
+    for (const Cell& c : cells) {
+        if (!(c.*field))
+            return std::nullopt;
+        sum += *(c.*field);
+    }
+    return sum;
+}
+
+std::optional<double> percentOf(std::optional<double> now, std::optional<double> full) {
+    if (!now || !full || *full <= 0)
+        return std::nullopt;
+    // An overfull battery (worn gauges report it) is full, not above it.
+    return std::clamp(*now / *full * 100.0, 0.0, 100.0);
+}
 
 } // namespace
 
@@ -95,18 +199,26 @@ QString SysfsPowerSourceService::supplyFolder(const QString& root) {
     return QDir::cleanPath(root + QStringLiteral("/sys/class/power_supply"));
 }
 
-QString SysfsPowerSourceService::batteryFolder(const QString& root) {
+QStringList SysfsPowerSourceService::batteryFolders(const QString& root) {
     const QString base = supplyFolder(root);
+    QStringList folders;
     for (const QString& name : supplies(base)) {
         const QString folder = base + QLatin1Char('/') + name;
         if (isSystemBattery(folder))
-            return folder;
+            folders.append(folder);
     }
-    return {};
+    return folders;
 }
 
 bool SysfsPowerSourceService::hasBattery() const {
-    return !batteryFolder(m_root).isEmpty();
+    const QStringList folders = batteryFolders(m_root);
+    // Said once, so that a root pointing at the wrong folder is plain to see.
+    std::call_once(*m_logged, [&] {
+        qCInfo(korvalenLog).noquote()
+            << "Power supplies read from" << supplyFolder(m_root)
+            << "- batteries:" << (folders.isEmpty() ? QStringLiteral("none") : folders.join(", "));
+    });
+    return !folders.isEmpty();
 }
 
 std::optional<PowerSourceService::Reading> SysfsPowerSourceService::read() {
@@ -114,17 +226,30 @@ std::optional<PowerSourceService::Reading> SysfsPowerSourceService::read() {
 }
 
 std::optional<PowerSourceService::Reading> SysfsPowerSourceService::readTree(const QString& root) {
-    const QString bat = batteryFolder(root);
-    if (bat.isEmpty())
+    // Every present system battery, shown as one, the way the desktop's power daemon shows them;
+    // the facts of one battery (serial, maker, cycles, health, temperature) are the first one's.
+    QStringList folders;
+    for (const QString& folder : batteryFolders(root)) {
+        const auto present = number(folder, "present");
+        if (!present || *present != 0)
+            folders.append(folder);
+    }
+    if (folders.isEmpty())
         return std::nullopt;
-    const auto present = number(bat, "present");
-    if (present && *present == 0)
-        return std::nullopt;
+    std::vector<Cell> cells;
+    cells.reserve(size_t(folders.size()));
+    for (const QString& folder : folders)
+        cells.push_back(readCell(folder));
+    const QString& bat = folders.first();
+    const Cell& first = cells.front();
 
-    const QString status = attribute(bat, "status").value_or(QString());
-    const bool charging = status == QLatin1String("Charging");
-    const bool discharging = status == QLatin1String("Discharging");
-    const bool full = status == QLatin1String("Full");
+    const auto any = [&](const char* status) {
+        return std::any_of(cells.begin(), cells.end(), [&](const Cell& c) { return c.status == status; });
+    };
+    const bool charging = any("Charging");
+    const bool discharging = !charging && any("Discharging");
+    const bool full =
+        std::all_of(cells.begin(), cells.end(), [](const Cell& c) { return c.status == "Full"; });
 
     Reading r;
     QVariantMap& d = r.description;
@@ -132,7 +257,7 @@ std::optional<PowerSourceService::Reading> SysfsPowerSourceService::readTree(con
     d.insert("Name", QFileInfo(bat).fileName());
     d.insert("Type", "InternalBattery");
 
-    // External power: any adapter online; without adapters, what the battery's status implies.
+    // External power: any adapter online; without adapters, what the batteries' status implies.
     std::optional<bool> external;
     for (const QString& name : supplies(supplyFolder(root))) {
         const QString folder = supplyFolder(root) + QLatin1Char('/') + name;
@@ -145,36 +270,17 @@ std::optional<PowerSourceService::Reading> SysfsPowerSourceService::readTree(con
     if (!external) {
         if (discharging)
             external = false;
-        else if (charging || full || status == QLatin1String("Not charging"))
+        else if (charging || full || any("Not charging"))
             external = true;
     }
     if (external)
         d.insert("Power Source State", *external ? "AC Power" : "Battery Power");
 
-    // Micro-units throughout; energy (µWh) becomes charge (µAh) at the design voltage.
-    const auto voltageNow = positive(bat, "voltage_now");
-    const auto designVoltage = positive(bat, "voltage_min_design");
-    const auto conversionVoltage = designVoltage ? designVoltage : voltageNow;
-    std::optional<double> chargeNow, chargeFull, chargeDesign, energyNow, energyFull;
-    if (QFile::exists(bat + "/charge_now") || QFile::exists(bat + "/charge_full")) {
-        chargeNow = positive(bat, "charge_now");
-        chargeFull = positive(bat, "charge_full");
-        chargeDesign = positive(bat, "charge_full_design");
-    } else {
-        energyNow = positive(bat, "energy_now");
-        energyFull = positive(bat, "energy_full");
-        const auto energyDesign = positive(bat, "energy_full_design");
-        if (conversionVoltage) {
-            const auto toCharge = [&](std::optional<double> e) -> std::optional<double> {
-                if (!e)
-                    return std::nullopt;
-                return *e / *conversionVoltage * 1.0e6;
-            };
-            chargeNow = toCharge(energyNow);
-            chargeFull = toCharge(energyFull);
-            chargeDesign = toCharge(energyDesign);
-        }
-    }
+    const std::optional<double> chargeNow = total(cells, &Cell::chargeNow);
+    const std::optional<double> chargeFull = total(cells, &Cell::chargeFull);
+    const std::optional<double> chargeDesign = total(cells, &Cell::chargeDesign);
+    const std::optional<double> energyNow = total(cells, &Cell::energyNow);
+    const std::optional<double> energyFull = total(cells, &Cell::energyFull);
     const auto mAh = [](double micro) { return qint64(std::llround(micro / 1000.0)); };
     if (chargeNow)
         g.insert("CurrentCapacity", mAh(*chargeNow));
@@ -183,30 +289,34 @@ std::optional<PowerSourceService::Reading> SysfsPowerSourceService::readTree(con
     if (chargeDesign)
         g.insert("DesignCapacity", mAh(*chargeDesign));
 
-    // The rate: current (µA) and power (µW), each derived from the other where the voltage allows.
-    const auto magnitude = [](std::optional<qint64> v) -> std::optional<double> {
-        if (!v)
-            return std::nullopt;
-        return std::fabs(double(*v));
+    // The rate of the whole machine; an idle battery beside a working one adds nothing.
+    const auto rate = [&](std::optional<double> Cell::*field) -> std::optional<double> {
+        std::optional<double> sum;
+        for (const Cell& c : cells) {
+            if (c.*field)
+                sum = sum.value_or(0.0) + *(c.*field);
+            else if (c.status == QLatin1String("Charging") || c.status == QLatin1String("Discharging"))
+                return std::nullopt;
+        }
+        return sum;
     };
-    std::optional<double> current = magnitude(number(bat, "current_now"));
-    std::optional<double> power = magnitude(number(bat, "power_now"));
-    if (!current && power && voltageNow)
-        current = *power / *voltageNow * 1.0e6;
-    if (!power && current && voltageNow)
-        power = *current * *voltageNow / 1.0e6;
+    const std::optional<double> current = rate(&Cell::current);
+    const std::optional<double> power = rate(&Cell::power);
     if (current)
         g.insert("Amperage", qint64(std::llround(*current / 1000.0)) * (discharging ? -1 : 1));
-    if (voltageNow)
-        g.insert("Voltage", qint64(std::llround(*voltageNow / 1000.0)));
+    if (first.voltageNow)
+        g.insert("Voltage", qint64(std::llround(*first.voltageNow / 1000.0)));
 
-    if (const auto temp = number(bat, "temp"))
+    if (const auto temp = number(bat, "temp");
+        temp && *temp >= minimumTenthsCelsius && *temp <= maximumTenthsCelsius)
         g.insert("Temperature", *temp * 10);
     // The kernel leaves the file out when the count is not available; the registry always has one.
-    if (const auto cycles = number(bat, "cycle_count"))
-        g.insert("CycleCount", *cycles);
-    else if (!QFile::exists(bat + "/cycle_count"))
+    if (const auto cycles = number(bat, "cycle_count")) {
+        if (*cycles >= 0 && *cycles <= maximumCycles)
+            g.insert("CycleCount", *cycles);
+    } else if (!QFile::exists(bat + "/cycle_count")) {
         g.insert("CycleCount", qint64(0));
+    }
 
     const auto year = number(bat, "manufacture_year");
     const auto month = number(bat, "manufacture_month");
@@ -231,19 +341,28 @@ std::optional<PowerSourceService::Reading> SysfsPowerSourceService::readTree(con
     d.insert("Is Charging", charging);
     d.insert("Is Charged", full);
 
-    std::optional<qint64> percent = number(bat, "capacity");
-    if (percent && (*percent < 0 || *percent > 100))
-        percent.reset();
-    if (!percent && chargeNow && chargeFull)
-        percent = qint64(std::llround(*chargeNow / *chargeFull * 100.0));
-    if (!percent && energyNow && energyFull)
-        percent = qint64(std::llround(*energyNow / *energyFull * 100.0));
+    // One battery: the kernel's own percentage first. Several: the percentage of the sums.
+    std::optional<double> percent;
+    if (cells.size() == 1 && first.capacity)
+        percent = double(*first.capacity);
+    if (!percent)
+        percent = percentOf(chargeNow, chargeFull);
+    if (!percent)
+        percent = percentOf(energyNow, energyFull);
+    if (!percent &&
+        std::all_of(cells.begin(), cells.end(), [](const Cell& c) { return c.capacity.has_value(); })) {
+        double sum = 0;
+        for (const Cell& c : cells)
+            sum += double(*c.capacity);
+        percent = sum / double(cells.size());
+    }
     if (percent) {
-        d.insert("Current Capacity", *percent);
+        d.insert("Current Capacity", qint64(std::llround(*percent)));
         d.insert("Max Capacity", qint64(100));
     }
 
-    // Times in minutes: the kernel's own estimate (seconds) where it has one, else stored ÷ rate.
+    // Times in minutes: one battery's own kernel estimate (seconds) where it has one, else what
+    // is stored ÷ the rate.
     const bool flowing = power && *power / 1.0e6 > minimumRateWatts;
     const auto hoursAtRate = [&](std::optional<double> energy,
                                  std::optional<double> charge) -> std::optional<double> {
@@ -255,23 +374,24 @@ std::optional<PowerSourceService::Reading> SysfsPowerSourceService::readTree(con
             return *charge / *current;
         return std::nullopt;
     };
+    const auto missing = [](std::optional<double> f, std::optional<double> n) -> std::optional<double> {
+        if (!f || !n)
+            return std::nullopt;
+        return std::max(0.0, *f - *n);
+    };
+    const bool single = cells.size() == 1;
     std::optional<qint64> toEmpty, toFull;
     if (discharging) {
-        if (const auto seconds = positive(bat, "time_to_empty_now"))
-            toEmpty = qint64(*seconds / 60.0);
-        else if (const auto hours = hoursAtRate(energyNow, chargeNow))
-            toEmpty = wholeMinutes(*hours);
+        if (single)
+            toEmpty = minutesOfSeconds(first.secondsToEmpty);
+        if (!toEmpty)
+            toEmpty = wholeMinutes(hoursAtRate(energyNow, chargeNow));
     } else if (charging) {
-        const auto missing = [](std::optional<double> f, std::optional<double> n) -> std::optional<double> {
-            if (!f || !n)
-                return std::nullopt;
-            return std::max(0.0, *f - *n);
-        };
-        if (const auto seconds = positive(bat, "time_to_full_now"))
-            toFull = qint64(*seconds / 60.0);
-        else if (const auto hours =
-                     hoursAtRate(missing(energyFull, energyNow), missing(chargeFull, chargeNow)))
-            toFull = wholeMinutes(*hours);
+        if (single)
+            toFull = minutesOfSeconds(first.secondsToFull);
+        if (!toFull)
+            toFull =
+                wholeMinutes(hoursAtRate(missing(energyFull, energyNow), missing(chargeFull, chargeNow)));
     }
     if (toEmpty)
         d.insert("Time to Empty", *toEmpty);

@@ -1,6 +1,6 @@
 #pragma once
-// Power sources from /sys/class/power_supply: the first system battery (scope not Device) and
-// the mains/USB adapters, translated into the two dictionaries and units the battery reader
+// Power sources from /sys/class/power_supply: the system batteries (scope not Device), shown as
+// one, and the mains/USB adapters, translated into the two dictionaries and units the battery reader
 // parses. Changes come from udev "power_supply" events where udev runs, and from a 30 s poll of
 // the files that also stands in for udev where it does not (containers, CI, a copied tree).
 // Lives on the main thread; the reads behind change detection run on the background pool, since
@@ -9,7 +9,9 @@
 #include "platform/PowerSourceService.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <mutex>
 
 class Clock;
 class QSocketNotifier;
@@ -48,7 +50,7 @@ private:
     enum class Check { Baseline, Compare, Report };
 
     static QString supplyFolder(const QString& root);
-    static QString batteryFolder(const QString& root);
+    static QStringList batteryFolders(const QString& root);
     static std::optional<Reading> readTree(const QString& root);
     bool startUdev();
     void startPoll();
@@ -74,4 +76,5 @@ private:
     std::optional<QVariantMap> m_lastPolled;
     // Cleared on destruction: a check still reading then finds no service to report to.
     std::shared_ptr<SysfsPowerSourceService*> m_self;
+    std::unique_ptr<std::once_flag> m_logged = std::make_unique<std::once_flag>();
 };

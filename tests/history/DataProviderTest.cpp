@@ -305,6 +305,25 @@ TEST(DataProvider, DayChartCarriesTheLoggedHoursAcrossTheDay) {
     EXPECT_EQ(chart->series[1].points, (std::vector<ChartPoint>{{0, 100}, {15, 100}}));
 }
 
+// Rows that no battery can have written (a tampered or damaged file) join no average.
+TEST(DataProvider, ImpossibleStoredRowsAreLeftOut) {
+    DataProviderTestKit t;
+    t.setNow(defaultNow);
+    t.addBatteryStatus(newYork(2024, 11, 6, 9, 10), 80);
+    t.addBatteryStatus(newYork(2024, 11, 6, 9, 20), 200);
+    t.addBatteryStatus(newYork(2024, 11, 6, 9, 30), -9.2e18);
+    t.addBatteryStatus(newYork(2024, 11, 6, 9, 40), 70, -5);
+    t.addBatteryStatus(newYork(2024, 11, 6, 14, 5), 40);
+    UsageDataProvider usage(t.kit.clock, t.kit.defaults, t.kit.queues, t.kit.usage, t.connection());
+    std::optional<LineChartData> chart;
+    t.kit.queues.databaseSync([&] { chart = usage.makeChartData(HistoryDateMode::day, defaultNow, {}); });
+    ASSERT_TRUE(chart);
+    std::vector<ChartPoint> expected;
+    for (int h = 0; h <= 15; ++h)
+        expected.push_back({double(h), h < 14 ? 80.0 : 40.0});
+    EXPECT_EQ(chart->series.at(0).points, expected);
+}
+
 TEST(DataProvider, FewerThanTwoPointsGiveNoChartAndTheCompletionRunsOnceOnTheMainQueue) {
     DataProviderTestKit t;
     t.setNow(defaultNow);

@@ -165,7 +165,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, AverageTimePerCharge,
                                            AverageCase{"AtTheWeeksStart", {{36, week}}, QString("1:00")},
                                            AverageCase{"JustBeforeIt", {{36, week + 1}}, std::nullopt},
                                            AverageCase{"AtNow", {{72, 0}}, QString("2:00")},
-                                           AverageCase{"InTheFuture", {{36, -1}}, std::nullopt}),
+                                           AverageCase{"InTheFuture", {{36, -1}}, std::nullopt},
+                                           // Damaged rows: no text rather than a wrapped number.
+                                           AverageCase{"Huge", {{1e300, 60}}, std::nullopt},
+                                           AverageCase{"Negative", {{-36, 60}}, std::nullopt}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- clearing ----

@@ -169,9 +169,7 @@ TEST(AppsManager, ActivationTable) {
     for (const ActivationRow& row : rows) {
         SCOPED_TRACE(row.name);
         Engine e;
-        // Unknown either because nothing was read yet, or because the last read failed.
-        if (row.power == Power::unknown)
-            e.setPower(Power::battery);
+        // Unknown: nothing was read yet (a failed read keeps the last known state, below).
         e.setPower(row.power);
         e.flight = row.flight;
         e.apps->startObserving();
@@ -210,7 +208,7 @@ TEST(AppsManager, ConditionChangesCancelPendingQuits) {
     e.apps->startObserving();
     e.quitAll(true, true);
     ASSERT_TRUE(e.scheduled(e.editor));
-    // Plugging in (flight mode off) ends the mode; so does a failed read, which leaves power unknown.
+    // Plugging in (flight mode off) ends the mode.
     e.setPower(Power::external);
     EXPECT_FALSE(e.apps->isQuitAppRunning());
     EXPECT_TRUE(e.apps->appsForQuitList().isEmpty());
@@ -220,10 +218,22 @@ TEST(AppsManager, ConditionChangesCancelPendingQuits) {
     EXPECT_TRUE(e.apps->appsForQuitList().isEmpty());
     e.setPower(Power::battery);
     EXPECT_TRUE(e.scheduled(e.editor));
+}
+
+TEST(AppsManager, FailedReadKeepsTheLastKnownPowerStateAndItsPendingQuits) {
+    Engine e;
+    e.setPower(Power::battery);
+    e.apps->startObserving();
+    e.quitAll(true, false);
+    ASSERT_TRUE(e.scheduled(e.editor));
     e.setPower(Power::unknown);
-    EXPECT_FALSE(e.apps->isQuitAppRunning());
+    EXPECT_TRUE(e.apps->isQuitAppRunning());
+    EXPECT_TRUE(e.scheduled(e.editor));
     e.clock.advance(60 * 60);
-    EXPECT_TRUE(e.delivered().isEmpty());
+    EXPECT_FALSE(e.delivered().isEmpty());
+    // The next known state still counts: plugging in ends the mode.
+    e.setPower(Power::external);
+    EXPECT_FALSE(e.apps->isQuitAppRunning());
 }
 
 // MARK: Quit-all scan

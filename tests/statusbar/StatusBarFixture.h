@@ -29,7 +29,13 @@ protected:
         pref = std::make_unique<PreferencesManager>(defaults, center);
         set("isShareAnonymousUsageData", false);
         preferences = std::make_unique<StatusBarPreferences>(
-            *pref, [this]() -> std::optional<StatusBarPreferences::Reading> { return reading; }, center);
+            *pref,
+            [this]() -> std::optional<StatusBarPreferences::Reading> {
+                if (!hasReader)
+                    return std::nullopt;
+                return reading;
+            },
+            center);
         application.setActivationPolicy(ApplicationService::ActivationPolicy::Accessory);
         manager = std::make_unique<StatusBarManager>(bar, &application, &systemSettings, *pref, *preferences,
                                                      center, clock, host, 1.0);
@@ -112,6 +118,7 @@ protected:
     SimHostStatistics host;
     std::unique_ptr<PreferencesManager> pref;
     StatusBarPreferences::Reading reading;
+    bool hasReader = true; // false: no battery reader at all
     std::unique_ptr<StatusBarPreferences> preferences;
     std::unique_ptr<StatusBarManager> manager;
     StatusBarManager::ApplicationHooks hooks;

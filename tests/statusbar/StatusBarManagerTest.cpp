@@ -145,7 +145,7 @@ TEST_F(StatusBarManagerTest, NonFiniteChargeKeepsTheLastFrameAndHasNoRate) {
     deliver();
     EXPECT_EQ(manager->currentImageNum(), 13);
     EXPECT_FALSE(preferences->currentRate().has_value());
-    EXPECT_EQ(batteryItem()->title(), "---%/h % ");
+    EXPECT_EQ(batteryItem()->title(), "---%/h ---% ");
 }
 
 TEST_F(StatusBarManagerTest, WarningSetAtTheWarningLevel) {
@@ -289,16 +289,63 @@ TEST_F(StatusBarManagerTest, OnlyShownReadingsChangeTheTitle) {
     EXPECT_EQ(batteryItem()->title(), QString::fromUtf8("---℃ 1:58 79% "));
 }
 
-TEST_F(StatusBarManagerTest, MissingFlagOrPercentageChangesNothing) {
+TEST_F(StatusBarManagerTest, MissingFlagChangesNothing) {
     startAll();
     const QString before = batteryItem()->title();
-    reading.percent.reset();
-    deliver();
     reading.percent = 50;
     reading.isFullyCharged.reset();
     deliver();
     EXPECT_EQ(batteryItem()->title(), before);
     EXPECT_EQ(preferences->currentPercent(), 80);
+}
+
+// No reader, or a reading without a charge (a failed read, a battery gone): the item stays, with
+// an empty outline, no made-up charge and no old one, and comes back with the next good reading.
+TEST_F(StatusBarManagerTest, WithoutABatteryTheItemSaysSo) {
+    struct Case {
+        const char* name;
+        bool hasReader;
+        bool extraReadings;
+        const char* title;
+    } cases[] = {
+        {"no reader", false, false, "---% "},
+        {"reading without a charge", true, false, "---% "},
+        {"extra readings shown", true, true, "---℃ ---W ---V ---mA --:-- ---% "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* key :
+             {"isShowTemperatureOnBattery", "isShowWattageOnBattery", "isShowVoltageOnBattery",
+              "isShowAmperageOnBattery", "isShowTimeRemainingOnBattery"})
+            set(key, c.extraReadings);
+        onBattery(50);
+        hasReader = true;
+        startAll();
+        manager->generateModificationFunctions();
+        deliver();
+        ASSERT_NE(batteryItem(), nullptr);
+        EXPECT_TRUE(preferences->hasBattery());
+        ASSERT_TRUE(batteryItem()->title().contains("50%"));
+
+        hasReader = c.hasReader;
+        reading.percent.reset();
+        deliver();
+        ASSERT_NE(batteryItem(), nullptr);
+        EXPECT_FALSE(preferences->hasBattery());
+        EXPECT_EQ(batteryItem()->title(), QString::fromUtf8(c.title));
+        EXPECT_EQ(batteryItem()->toolTip(), "No battery");
+        const auto outline = StatusBarImageController(manager->images().front()->image.devicePixelRatio())
+                                 .renderImage(0, false, std::nullopt);
+        ASSERT_TRUE(outline);
+        EXPECT_EQ(batteryItem()->image().image, outline->image);
+
+        hasReader = true;
+        onBattery(40);
+        deliver();
+        EXPECT_TRUE(preferences->hasBattery());
+        EXPECT_TRUE(batteryItem()->title().contains("40%"));
+        EXPECT_NE(batteryItem()->toolTip(), "No battery");
+    }
 }
 
 TEST_F(StatusBarManagerTest, RawSettingChangeReadsAgain) {

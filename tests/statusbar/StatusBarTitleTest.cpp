@@ -107,8 +107,8 @@ const TitleCase titleCases[] = {
      reading(State::onBattery, 85.479), "", "85%"},
     {"WholePercentHalfUp", State::onBattery, with([](auto& s) { s.isShowPercentage = true; }),
      reading(State::onBattery, 85.5), "", "86%"},
-    {"NonFinitePercentEmptyNumber", State::onBattery, with([](auto& s) { s.isShowPercentage = true; }),
-     reading(State::onBattery, nan), "", "%"},
+    {"NonFinitePercentIsNoNumber", State::onBattery, with([](auto& s) { s.isShowPercentage = true; }),
+     reading(State::onBattery, nan), "", "---%"},
     {"OnBatteryThresholdShows", State::onBattery, with([](auto& s) {
          s.isShowPercentage = s.isShowPercentageWhenLess = true, s.whenPercentLessThan = 20;
      }),

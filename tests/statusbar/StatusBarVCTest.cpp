@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -88,8 +89,8 @@ TEST_F(StatusBarVCTest, FillsChargeAndTemperatureAndLeavesTheRestWithoutAReader)
     EXPECT_EQ(text(panel, "stateOfChargePercent"), "85.47%");
     EXPECT_EQ(barWidth(panel, "stateOfChargeView"), 207);
     EXPECT_EQ(text(panel, "temperatureTextField"), "25.0℃ / 77.0℉");
-    EXPECT_EQ(text(panel, "cycleCountTextField"), "");
-    EXPECT_EQ(text(panel, "stateOfHealthPercent"), "");
+    EXPECT_EQ(text(panel, "cycleCountTextField"), "---");
+    EXPECT_EQ(text(panel, "stateOfHealthPercent"), "---");
 
     h.setSetting("isReadOutRawBatteryData", false);
     panel.updateBatteryInfo(State::onBattery, "3:10", 85.479, std::nullopt);
@@ -124,6 +125,23 @@ TEST_F(StatusBarVCTest, ReaderValuesAndTheirAbsence) {
         EXPECT_EQ(panel.stateOfHealthConstraint(), c.healthBar);
         EXPECT_LE(barWidth(panel, "stateOfHealthView"), barWidth(panel, "stateOfHealthViewTrack"));
     }
+}
+
+TEST_F(StatusBarVCTest, WithoutABatteryThePanelSaysSo) {
+    const StatusBarVC::ReaderValues values{"4:12", 212, "Good", 50};
+    StatusBarVC panel(h.pref, [&values] { return std::optional(values); });
+    panel.updateBatteryInfo(State::onBattery, "--:--", std::numeric_limits<double>::quiet_NaN(),
+                            std::nullopt);
+    EXPECT_EQ(text(panel, "timeRemainingTitle"), "No battery");
+    EXPECT_TRUE(panel.findChild<QLabel*>("timeRemainingTextField")->isHidden());
+    EXPECT_EQ(text(panel, "stateOfChargePercent"), "---");
+    EXPECT_EQ(barWidth(panel, "stateOfChargeView"), 0);
+    EXPECT_EQ(text(panel, "temperatureTextField"), "---");
+    EXPECT_EQ(text(panel, "cycleCountTextField"), "---");
+    EXPECT_EQ(text(panel, "conditionTextField"), "---");
+    EXPECT_EQ(text(panel, "stateOfHealthPercent"), "---");
+    EXPECT_EQ(barWidth(panel, "stateOfHealthView"), 0);
+    EXPECT_EQ(text(panel, "averageTimePerCharge"), "--:--");
 }
 
 TEST_F(StatusBarVCTest, ReadsTheSharedBatteryReader) {
