@@ -2,6 +2,10 @@
 // Bluetooth radio power. Calls block and are safe from any thread: radio switches run on the
 // serial database queue so that they never overlap.
 
+#include "foundation/Localization.h"
+
+#include <QString>
+
 class BluetoothService {
 public:
     virtual ~BluetoothService() = default;
@@ -12,4 +16,8 @@ public:
     virtual bool isPoweredOn() = 0;
     // Asks for the power state; false when the request failed or there is no adapter.
     virtual bool setPoweredOn(bool on) = 0;
+    // Why the radio cannot be switched here, for the user; empty when it can.
+    virtual QString unavailableReason() {
+        return hasAdapter() ? QString() : Localization::text("Radio.NoBluetoothAdapter");
+    }
 };

@@ -48,6 +48,14 @@ BluetoothManager& FlightModeManager::bluetoothManager() {
     return *m_bluetoothManager;
 }
 
+QString FlightModeManager::wifiUnavailableReason() {
+    return m_wifi.unavailableReason();
+}
+
+QString FlightModeManager::bluetoothUnavailableReason() {
+    return m_bluetooth.unavailableReason();
+}
+
 bool FlightModeManager::isWiFiPoweredOn() {
     wifiManager();
     return m_wifi.isPoweredOn();

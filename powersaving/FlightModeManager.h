@@ -38,6 +38,9 @@ public:
 
     bool isWiFiPoweredOn();
     bool isBluetoothPoweredOn();
+    // Why a radio cannot be switched on this machine; empty when it can.
+    QString wifiUnavailableReason();
+    QString bluetoothUnavailableReason();
 
     // Run on the serial queue. `changed` is true only when a switch was asked for and accepted.
     void setWiFiPower(bool on, Completion completion = {});

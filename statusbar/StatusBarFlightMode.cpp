@@ -67,13 +67,23 @@ QString StatusBarFlightMode::imageName(QToolButton* button) const {
     return button ? button->property(imageProperty).toString() : QString();
 }
 
+namespace {
+// A radio that cannot be switched here is shown disabled, and says why when pointed at.
+void showAvailability(QToolButton* button, const QString& reason) {
+    button->setEnabled(reason.isEmpty());
+    button->setToolTip(reason);
+}
+} // namespace
+
 void StatusBarFlightMode::updateBluetoothButton() {
+    showAvailability(m_bluetoothStateButton, m_flightModeManager.bluetoothUnavailableReason());
     setImage(m_bluetoothStateButton, m_flightModeManager.isBluetoothPoweredOn()
                                          ? QStringLiteral("BluetoothEnabled")
                                          : QStringLiteral("BluetoothDisabled"));
 }
 
 void StatusBarFlightMode::updateWifiButton() {
+    showAvailability(m_wifiStateButton, m_flightModeManager.wifiUnavailableReason());
     setImage(m_wifiStateButton, m_flightModeManager.isWiFiPoweredOn() ? QStringLiteral("WifiEnabled")
                                                                       : QStringLiteral("WifiDisabled"));
 }

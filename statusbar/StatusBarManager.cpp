@@ -13,6 +13,7 @@
 #include "platform/SystemSettingsService.h"
 #include "powersaving/FlightModeManager.h"
 #include "statusbar/StatusBarSettings.h"
+#include "statusbar/UnavailableCommandAlert.h"
 
 #include <QCursor>
 #include <QFontDatabase>
@@ -245,9 +246,9 @@ void StatusBarManager::showPreferences() {
 }
 
 void StatusBarManager::showEnergySaverPreferences() {
-    // Like the desktop's own settings launcher, a failure to open is not reported.
-    if (m_systemSettings)
-        m_systemSettings->openPowerSettings();
+    // A desktop whose settings we cannot open is told about rather than left silent.
+    if (!m_systemSettings || !m_systemSettings->openPowerSettings())
+        UnavailableCommandAlert::show(Localization::text("Alert.NoPowerSettings"));
 }
 
 void StatusBarManager::quitApp() {

@@ -10,6 +10,14 @@ bool FlightModeManagerControls::isBluetoothPoweredOn() {
     return m_manager.isBluetoothPoweredOn();
 }
 
+QString FlightModeManagerControls::wifiUnavailableReason() {
+    return m_manager.wifiUnavailableReason();
+}
+
+QString FlightModeManagerControls::bluetoothUnavailableReason() {
+    return m_manager.bluetoothUnavailableReason();
+}
+
 bool FlightModeManagerControls::isFlightMode() const {
     return m_manager.isFlightMode();
 }

@@ -12,6 +12,8 @@ public:
 
     bool isWiFiPoweredOn() override;
     bool isBluetoothPoweredOn() override;
+    QString wifiUnavailableReason() override;
+    QString bluetoothUnavailableReason() override;
     bool isFlightMode() const override;
     bool isFlightModeStateChanging() const override;
     void setFlightModeStateChanging(bool changing) override;

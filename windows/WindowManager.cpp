@@ -2,6 +2,7 @@
 
 #include "foundation/Localization.h"
 #include "foundation/UsageReporter.h"
+#include "statusbar/UnavailableCommandAlert.h"
 #include "windows/MainViewController.h"
 #include "windows/Window.h"
 #include "windows/WindowController.h"
@@ -266,11 +267,16 @@ void WindowManager::showScreen(int tag) {
 }
 
 void WindowManager::showSupportCenter() {
-    openURL(m_websiteHost + QLatin1String(supportCenterPath));
+    openURLOrSayWhy(m_websiteHost + QLatin1String(supportCenterPath), "Alert.NoBrowser");
 }
 
 void WindowManager::showLicenseAgreement() {
-    openURL(m_websiteHost + QLatin1String(licenseAgreementPath));
+    openURLOrSayWhy(m_websiteHost + QLatin1String(licenseAgreementPath), "Alert.NoBrowser");
+}
+
+void WindowManager::openURLOrSayWhy(const QString& text, const char* reasonKey) {
+    if (!openURL(text))
+        UnavailableCommandAlert::show(Localization::format(reasonKey, {text}));
 }
 
 QString WindowManager::tellFriendBody(const QString& websiteHost) {
@@ -296,7 +302,7 @@ QString WindowManager::composeTellFriendMail() const {
 }
 
 void WindowManager::tellFriend() {
-    openURL(composeTellFriendMail());
+    openURLOrSayWhy(composeTellFriendMail(), "Alert.NoMailApplication");
 }
 
 bool WindowManager::openURL(const QString& text) {

@@ -105,6 +105,8 @@ public:
     static QString encodeAllowingLetters(const QString& text);
     // Opens the text as a link when it forms a valid one.
     bool openURL(const QString& text);
+    // Opens `text`, or tells the user why it could not be (the text of `reasonKey`, with %1 the link).
+    void openURLOrSayWhy(const QString& text, const char* reasonKey);
 
 private:
     std::unique_ptr<WindowController> makeMainWindowController();

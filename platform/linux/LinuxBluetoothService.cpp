@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxBluetoothService.h"
 
 #include <QDBusArgument>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
@@ -34,6 +35,13 @@ std::optional<QString> LinuxBluetoothService::adapterPath() {
 
 bool LinuxBluetoothService::hasAdapter() {
     return adapterPath().has_value();
+}
+
+QString LinuxBluetoothService::unavailableReason() {
+    QDBusConnectionInterface* bus = m_bluez.connection().interface();
+    if (!bus || !bus->isServiceRegistered(m_bluez.service()).value())
+        return Localization::text("Radio.BlueZMissing");
+    return BluetoothService::unavailableReason();
 }
 
 bool LinuxBluetoothService::isPoweredOn() {

@@ -14,6 +14,8 @@ public:
     bool hasAdapter() override;
     bool isPoweredOn() override;
     bool setPoweredOn(bool on) override;
+    // Names BlueZ when it is not running.
+    QString unavailableReason() override;
 
 private:
     std::optional<QString> adapterPath();

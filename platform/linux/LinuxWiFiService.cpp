@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxWiFiService.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
@@ -27,6 +28,13 @@ bool LinuxWiFiService::hasInterface() {
             return true;
     }
     return false;
+}
+
+QString LinuxWiFiService::unavailableReason() {
+    QDBusConnectionInterface* bus = m_nm.connection().interface();
+    if (!bus || !bus->isServiceRegistered(m_nm.service()).value())
+        return Localization::text("Radio.NetworkManagerMissing");
+    return WiFiService::unavailableReason();
 }
 
 bool LinuxWiFiService::isPoweredOn() {

@@ -13,6 +13,8 @@ public:
     bool hasInterface() override;
     bool isPoweredOn() override;
     bool setPower(bool on) override;
+    // Names NetworkManager when it is not running.
+    QString unavailableReason() override;
 
 private:
     DBusProperties m_nm;

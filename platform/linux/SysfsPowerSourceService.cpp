@@ -2,7 +2,7 @@
 
 #include "foundation/BoundedFileReader.h"
 #include "foundation/Clock.h"
-#include "foundation/Log.h"
+#include "foundation/Logging.h"
 #include "foundation/MainQueue.h"
 #include "foundation/QueueManager.h"
 
@@ -214,9 +214,8 @@ bool SysfsPowerSourceService::hasBattery() const {
     const QStringList folders = batteryFolders(m_root);
     // Said once, so that a root pointing at the wrong folder is plain to see.
     std::call_once(*m_logged, [&] {
-        qCInfo(korvalenLog).noquote()
-            << "Power supplies read from" << supplyFolder(m_root)
-            << "- batteries:" << (folders.isEmpty() ? QStringLiteral("none") : folders.join(", "));
+        qCInfo(lcPlatform).noquote() << "Power supplies read from" << supplyFolder(m_root) << "- batteries:"
+                                     << (folders.isEmpty() ? QStringLiteral("none") : folders.join(", "));
     });
     return !folders.isEmpty();
 }

@@ -57,6 +57,7 @@ TEST_P(LinuxWiFiServiceTest, SwitchesWirelessEnabledOnlyWithAWiFiDevice) {
 
     LinuxWiFiService wifi(bus.connect("wifi"));
     EXPECT_EQ(wifi.hasInterface(), c.expectedInterface);
+    EXPECT_EQ(wifi.unavailableReason(), c.expectedInterface ? QString() : "No Wi-Fi device was found");
     EXPECT_EQ(wifi.isPoweredOn(), c.expectedInterface && c.enabledAtStart);
     EXPECT_EQ(wifi.setPower(c.wanted), c.expectedResult);
     EXPECT_EQ(wirelessEnabled(bus), c.expectedEnabledAfter);
@@ -79,6 +80,15 @@ TEST(LinuxWiFiService, UnreachableServiceReadsOffAndFails) {
     EXPECT_FALSE(wifi.hasInterface());
     EXPECT_FALSE(wifi.isPoweredOn());
     EXPECT_FALSE(wifi.setPower(true));
+    EXPECT_EQ(wifi.unavailableReason(), "Wi-Fi needs NetworkManager, which is not running");
+}
+
+TEST(LinuxBluetoothService, WithoutBlueZItSaysSo) {
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    LinuxBluetoothService bluetooth(bus.connect("bluetooth"));
+    EXPECT_FALSE(bluetooth.hasAdapter());
+    EXPECT_EQ(bluetooth.unavailableReason(), "Bluetooth needs BlueZ (bluetoothd), which is not running");
 }
 
 TEST(LinuxBluetoothService, SwitchesTheAdaptersPoweredProperty) {
@@ -91,11 +101,13 @@ TEST(LinuxBluetoothService, SwitchesTheAdaptersPoweredProperty) {
     EXPECT_FALSE(bluetooth.hasAdapter());
     EXPECT_FALSE(bluetooth.isPoweredOn());
     EXPECT_FALSE(bluetooth.setPoweredOn(true));
+    EXPECT_EQ(bluetooth.unavailableReason(), "No Bluetooth adapter was found");
 
     ASSERT_EQ(bus.call("org.bluez", "/org/bluez", "org.bluez.Mock", "AddAdapter", {"hci0", "laptop"}).type(),
               QDBusMessage::ReplyMessage);
     EXPECT_TRUE(bluetooth.hasAdapter());
     EXPECT_TRUE(bluetooth.isPoweredOn());
+    EXPECT_EQ(bluetooth.unavailableReason(), QString());
 
     EXPECT_TRUE(bluetooth.setPoweredOn(false));
     EXPECT_FALSE(adapterPowered(bus, "/org/bluez/hci0"));

@@ -57,6 +57,27 @@ TEST_F(StatusBarFlightModeTest, ButtonsShowTheRadios) {
     }
 }
 
+TEST_F(StatusBarFlightModeTest, RadiosThatCannotBeSwitchedAreDisabledAndSayWhy) {
+    refresh();
+    EXPECT_TRUE(panel.wifiStateButton()->isEnabled());
+    EXPECT_TRUE(panel.bluetoothStateButton()->isEnabled());
+    EXPECT_TRUE(panel.wifiStateButton()->toolTip().isEmpty());
+
+    h.wifi.setHasInterface(false);
+    h.bluetooth.setHasAdapter(false);
+    refresh();
+    EXPECT_FALSE(panel.wifiStateButton()->isEnabled());
+    EXPECT_EQ(panel.wifiStateButton()->toolTip(), "No Wi-Fi device was found");
+    EXPECT_FALSE(panel.bluetoothStateButton()->isEnabled());
+    EXPECT_EQ(panel.bluetoothStateButton()->toolTip(), "No Bluetooth adapter was found");
+    EXPECT_TRUE(panel.flightModeStateButton()->isEnabled());
+
+    h.wifi.setHasInterface(true);
+    refresh();
+    EXPECT_TRUE(panel.wifiStateButton()->isEnabled());
+    EXPECT_TRUE(panel.wifiStateButton()->toolTip().isEmpty());
+}
+
 TEST_F(StatusBarFlightModeTest, FlightModeButtonIsIgnoredWhileAChangeRuns) {
     panel.flightModeStateButton()->click();
     EXPECT_TRUE(flight.isFlightMode());

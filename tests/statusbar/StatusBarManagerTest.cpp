@@ -1,8 +1,11 @@
 #include "StatusBarFixture.h"
 #include "app/SystemInformation.h"
+#include "statusbar/UnavailableCommandAlert.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMessageBox>
 #include <QPushButton>
 #include <limits>
 
@@ -506,7 +509,7 @@ TEST_F(StatusBarManagerTest, ToolTipSaysTheChargeThePowerStateAndTheTime) {
     EXPECT_EQ(batteryItem()->toolTip(), "100%, Battery Is Charged");
 }
 
-TEST_F(StatusBarManagerTest, CommandsWithoutAnApplicationDoNothing) {
+TEST_F(StatusBarManagerTest, CommandsWithoutAnApplicationDoNothingAndMissingSettingsAreExplained) {
     manager->setApplicationHooks({});
     systemSettings.setHasPowerSettings(false);
     startAll();
@@ -515,6 +518,15 @@ TEST_F(StatusBarManagerTest, CommandsWithoutAnApplicationDoNothing) {
     manager->showEnergySaverPreferences();
     manager->quitApp();
     EXPECT_EQ(systemSettings.powerSettingsOpened(), 0);
+    QMessageBox* alert = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == UnavailableCommandAlert::objectName && window->isVisible())
+            alert = qobject_cast<QMessageBox*>(window);
+    }
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->text().startsWith("The power settings cannot be opened"))
+        << alert->text().toStdString();
+    alert->close();
 }
 
 TEST_F(StatusBarManagerTest, FlightModeItemTogglesAndOpensTheSameMenu) {

@@ -4,6 +4,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/UsageReporter.h"
 #include "foundation/UserDefaults.h"
+#include "statusbar/UnavailableCommandAlert.h"
 #include "support/ManualAnimationDriver.h"
 #include "windows/MainViewController.h"
 #include "windows/ScreensStoryboard.h"
@@ -12,8 +13,10 @@
 #include "windows/WindowController.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTimer>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -248,6 +251,34 @@ TEST_F(WindowManagerTest, WebPagesOpenUnderTheMakersHost) {
     EXPECT_FALSE(manager.openURL("http://exa mple.com/%zz"));
     EXPECT_FALSE(manager.openURL(""));
     EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(WindowManagerTest, LinksThatNothingCanOpenSayWhy) {
+    const auto alerts = [] {
+        QStringList texts;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(window);
+                box && box->objectName() == UnavailableCommandAlert::objectName && box->isVisible())
+                texts << box->text();
+        }
+        return texts;
+    };
+    manager.setWebsiteHost("https://maker.test");
+    manager.showSupportCenter();
+    EXPECT_TRUE(alerts().isEmpty()) << "opened, nothing to say";
+
+    manager.setUrlOpener([](const QUrl&) { return false; });
+    manager.showSupportCenter();
+    manager.tellFriend();
+    const QStringList texts = alerts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts.contains("No web browser is set up on this computer to open "
+                               "https://maker.test/en/contact-support"));
+    EXPECT_TRUE(texts.contains("No mail application is set up on this computer to write the message."));
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == UnavailableCommandAlert::objectName)
+            window->close();
+    }
 }
 
 TEST_F(WindowManagerTest, TellFriendLinkEncodesEverythingButLetters) {
