@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -259,6 +260,24 @@ TEST(SysfsPowerSource, RemovedBatteryFailsTheRead) {
     SysfsPowerSourceService service(tree.root);
     EXPECT_TRUE(service.hasBattery());
     EXPECT_FALSE(service.read());
+}
+
+// A pipe that nobody feeds where the status belongs holds the read for a bounded time, then the
+// reading goes on without it; a device there is not read at all.
+TEST(SysfsPowerSource, UnfedPipeAndDeviceInTheTreeDoNotHoldTheRead) {
+    BatteryTree tree("charge-laptop-charging");
+    QFile::remove(tree.bat + "/status");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tree.bat + "/status").constData(), 0600), 0);
+    QFile::remove(tree.bat + "/temp");
+    ASSERT_TRUE(QFile::link("/dev/zero", tree.bat + "/temp"));
+    SysfsPowerSourceService service(tree.root);
+    QElapsedTimer reading;
+    reading.start();
+    const auto result = service.read();
+    EXPECT_LT(reading.elapsed(), 3000);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->description.value("Is Charging"), false);
+    EXPECT_FALSE(result->registry.contains("Temperature"));
 }
 
 TEST(SysfsPowerSource, TimesNeedARateAboveOneHundredthOfAWatt) {
