@@ -1,7 +1,7 @@
 #pragma once
 // The diagnostics categories, one per area of the application, so that a user or a test can turn
-// an area's messages on or off (QT_LOGGING_RULES="korvalen.history.debug=true") and see where a
-// line came from.
+// an area's messages on or off and see where a line came from. Debug chatter is off unless asked
+// for (QT_LOGGING_RULES="korvalen.history.debug=true").
 
 #include <QLoggingCategory>
 

@@ -5,6 +5,7 @@
 #include "foundation/Localization.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UsageReporter.h"
+#include "history/HistoryManager.h"
 #include "windows/ChartPageController.h"
 #include "windows/ChartVCProtocol.h"
 #include "windows/HistoryPeriod.h"
@@ -187,9 +188,10 @@ void HistoryVC::viewWillAppear() {
         m_pageController->setBlockContent(!m_pref.isEnableHistoryLogging());
     stopObserving();
     for (const char* keyPath :
-         {"pref.isEnableHistoryLogging", "pref.is24HourTime", "pref.firstDayOfWeekIndex"})
+         {PreferencesManager::KeyPath::isEnableHistoryLogging, PreferencesManager::KeyPath::is24HourTime,
+          PreferencesManager::KeyPath::firstDayOfWeekIndex})
         m_pref.addKeyPathObserver(this, QString::fromLatin1(keyPath), [this] { settingDidChange(); });
-    m_center.addObserver(this, QStringLiteral("historyLoggingDataDidUpdate"),
+    m_center.addObserver(this, QString::fromLatin1(HistoryManager::historyLoggingDataDidUpdateNotification),
                          [this](const Notification&) { refresh(); });
     m_isObserving = true;
     m_currentDateOffset = 0;

@@ -202,8 +202,9 @@ QWidget* MenuBarPrefController::statePage(const QString& state) {
         (onBattery ? m_whenPercentLessButtonOnBattery : m_whenPercentLessButtonCharging) = whenLess;
         // The radios follow a change made elsewhere too.
         m_env.pref.addKeyPathObserver(this,
-                                      onBattery ? QStringLiteral("pref.isShowPercentageWhenLessOnBattery")
-                                                : QStringLiteral("pref.isShowPercentageWhenLessCharging"),
+                                      onBattery
+                                          ? PreferencesManager::KeyPath::isShowPercentageWhenLessOnBattery
+                                          : PreferencesManager::KeyPath::isShowPercentageWhenLessCharging,
                                       [this] { setRadios(); });
     }
     if (state == u"OnBattery") {

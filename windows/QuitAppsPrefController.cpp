@@ -83,10 +83,11 @@ QuitAppsPrefController::QuitAppsPrefController(const PreferencesEnvironment& env
     binder.bindEnabled(m_list, QStringLiteral("isQuitAllOpenApps"), false);
     mode->addWidget(m_list, 1);
 
-    m_env.pref.addKeyPathObserver(this, QStringLiteral("pref.isQuitAllOpenApps"), [this] { setRadios(); });
+    m_env.pref.addKeyPathObserver(this, PreferencesManager::KeyPath::isQuitAllOpenApps,
+                                  [this] { setRadios(); });
     // Observed rather than called after the write: the store has the new minutes only once the
     // change has reached it.
-    m_env.pref.addKeyPathObserver(this, QStringLiteral("pref.quitAfterMinutes"),
+    m_env.pref.addKeyPathObserver(this, PreferencesManager::KeyPath::quitAfterMinutes,
                                   [this] { minutesDidChange(); });
 }
 
