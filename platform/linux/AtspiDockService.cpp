@@ -103,11 +103,19 @@ std::optional<QDBusMessage> AtspiDockService::call(const QString& service, const
                                                    const QVariantList& arguments) {
     if (!connectBus())
         return std::nullopt;
+    if (const auto stalled = m_stalled.constFind(service); stalled != m_stalled.constEnd()) {
+        if (!stalled->hasExpired())
+            return std::nullopt;
+        m_stalled.erase(stalled);
+    }
     QDBusMessage request = QDBusMessage::createMethodCall(service, path, interface, method);
     request.setArguments(arguments);
     QDBusConnection bus(m_connectionName);
     QDBusMessage reply = bus.call(request, QDBus::Block, m_timeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage) {
+        if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+            reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.Timeout"))
+            m_stalled.insert(service, QDeadlineTimer(stalledPeerMs));
         if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.Disconnected")) {
             // The accessibility bus went away (its launcher ended): find it again next time.
             QDBusConnection::disconnectFromBus(m_connectionName);

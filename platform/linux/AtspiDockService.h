@@ -5,11 +5,13 @@
 // children (a taskbar's window buttons, a dock's launchers), a tile's frame its screen extents and
 // its application the button's accessible name. Docks checked: xfce4-panel's window buttons and
 // Qt docks (whose accessibility bridge is on) show their tiles; Plank shows only its window.
-// Every call is bounded by a short timeout, so a dock that hangs cannot freeze the interface.
+// Every call is bounded by a short timeout, and a peer that let one run out is not called again
+// for a while, so a dock that hangs cannot freeze the interface.
 
 #include "platform/DockService.h"
 
 #include <QDBusConnection>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QStringList>
 #include <QVariantList>
@@ -19,6 +21,8 @@ class QDBusMessage;
 class AtspiDockService : public DockService {
 public:
     static constexpr int defaultTimeoutMs = 500;
+    // How long a peer that did not answer in time is left alone.
+    static constexpr int stalledPeerMs = 5000;
 
     static QStringList defaultDockPrograms();
 
@@ -51,4 +55,5 @@ private:
     bool m_eventsRegistered = false;
     // Bus names are never reused, so the process behind one never changes.
     QHash<QString, qint64> m_pids;
+    QHash<QString, QDeadlineTimer> m_stalled;
 };

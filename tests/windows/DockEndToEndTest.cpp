@@ -358,8 +358,19 @@ TEST_F(XfcePanelEndToEndTest, MarksTheWindowButtonsOfTheSampledApplications) {
     tracker.setApplications({{"xeyes", 5.0}, {"xclock", 0.1}});
     RecordingDelegate delegate;
     tracker.manager->setDelegate(&delegate);
-    ASSERT_TRUE(tracker.waitForTiles(delegate)) << "reported " << delegate.items.size() << " tiles";
-    ASSERT_EQ(delegate.items.size(), 2);
+    // Until the panel has laid out both buttons: its list grows as the second window appears.
+    const auto laidOut = [&] {
+        return delegate.items.size() == 2 &&
+               std::all_of(delegate.items.begin(), delegate.items.end(),
+                           [&](const DockItem& item) { return delegate.rect.contains(item.rect); });
+    };
+    ASSERT_TRUE(PrivateBus::waitFor(
+        [&] {
+            tracker.manager->updateDockItems();
+            return laidOut();
+        },
+        15000))
+        << "reported " << delegate.items.size() << " tiles";
     // The panel sits along the bottom of the 640 x 480 screen; the buttons inside its list, in
     // the order the windows opened.
     EXPECT_EQ(delegate.rect.bottom(), 480);
