@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,7 +36,21 @@ bool writeAll(int fd, const QByteArray& data) {
 
 std::optional<AtomicFile::Failure> AtomicFile::write(const QString& path, const QByteArray& data,
                                                      unsigned mode) {
-    const QByteArray target = QFile::encodeName(path);
+    QByteArray target = QFile::encodeName(path);
+    // A link (a settings file kept with the user's other dotfiles) stays a link: its target is
+    // replaced. Only a regular file is; a link to anything else is refused.
+    struct stat link {};
+    if (::lstat(target.constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char resolved[PATH_MAX];
+        struct stat info {};
+        if (::realpath(target.constData(), resolved) && ::stat(resolved, &info) == 0) {
+            if (!S_ISREG(info.st_mode))
+                return Failure{
+                    EINVAL, QStringLiteral("Cannot replace %1: it links to %2, which is not a regular file")
+                                .arg(path, QFile::decodeName(resolved))};
+            target = resolved;
+        }
+    }
     QByteArray temp = target + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
@@ -67,7 +83,7 @@ std::optional<AtomicFile::Failure> AtomicFile::write(const QString& path, const 
     }
 
     // The rename itself is durable only once the folder is.
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
     const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
         return failure(errno, QStringLiteral("Cannot open the folder of"), path);

@@ -4,11 +4,14 @@
 #include "foundation/BoundedFileReader.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTimeZone>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <plist/plist.h>
 #include <vector>
 
@@ -21,6 +24,47 @@ struct PlistDeleter {
     void operator()(plist_t node) const { plist_free(node); }
 };
 using PlistPtr = std::unique_ptr<void, PlistDeleter>;
+
+// libplist's date calls carry 32-bit seconds from 2001 (1932-12-13 to 2069-01-19), while its
+// nodes and files hold any date: a date beyond that range goes through the node's XML text, in
+// whole seconds.
+std::optional<QDateTime> dateFromXmlText(plist_t node) {
+    const PlistPtr copy(plist_copy(node));
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(copy.get(), &xml, &length);
+    if (!xml)
+        return std::nullopt;
+    const QString text = QString::fromUtf8(xml, qsizetype(length));
+    std::free(xml);
+    static const QRegularExpression date(
+        QStringLiteral("<date>(-?\\d+)-(\\d+)-(\\d+)T(\\d+):(\\d+):(\\d+)Z</date>"));
+    const QRegularExpressionMatch m = date.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDateTime result(QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()),
+                           QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt()),
+                           QTimeZone::utc());
+    if (!result.isValid())
+        return std::nullopt;
+    return result;
+}
+
+plist_t dateNodeFromXmlText(const QDateTime& value) {
+    const QDateTime utc = value.toUTC();
+    if (utc.date().year() < 1 || utc.date().year() > 9999)
+        return nullptr;
+    const QByteArray xml = "<?xml version=\"1.0\"?><plist version=\"1.0\"><date>" +
+                           utc.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")).toLatin1() +
+                           "</date></plist>";
+    plist_t node = nullptr;
+    plist_from_xml(xml.constData(), uint32_t(xml.size()), &node);
+    if (node && plist_get_node_type(node) != PLIST_DATE) {
+        plist_free(node);
+        return nullptr;
+    }
+    return node;
+}
 
 // The nesting was checked before parsing; the depth guard keeps the conversion bounded anyway.
 QVariant toVariant(plist_t node, int depth = 0) {
@@ -61,6 +105,11 @@ QVariant toVariant(plist_t node, int depth = 0) {
     case PLIST_DATE: {
         int32_t sec = 0, usec = 0;
         plist_get_date_val(node, &sec, &usec);
+        // The 32-bit seconds saturate outside their range.
+        if (sec == std::numeric_limits<int32_t>::min() || sec == std::numeric_limits<int32_t>::max()) {
+            if (const std::optional<QDateTime> far = dateFromXmlText(node))
+                return *far;
+        }
         return QDateTime::fromMSecsSinceEpoch((kReferenceEpochSeconds + sec) * 1000 + usec / 1000,
                                               QTimeZone::utc());
     }
@@ -111,6 +160,8 @@ plist_t fromVariant(const QVariant& v) {
     case QMetaType::QDateTime: {
         const qint64 ms = v.toDateTime().toMSecsSinceEpoch() - kReferenceEpochSeconds * 1000;
         const qint64 sec = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+        if (sec <= std::numeric_limits<int32_t>::min() || sec >= std::numeric_limits<int32_t>::max())
+            return dateNodeFromXmlText(v.toDateTime());
         return plist_new_date(static_cast<int32_t>(sec), static_cast<int32_t>((ms - sec * 1000) * 1000));
     }
     case QMetaType::QVariantList:

@@ -196,9 +196,13 @@ void BatteryUsageVC::deliver(QList<ApplicationItem> list) {
     m_applicationList = std::move(list);
     BatteryService* battery = m_services.battery ? m_services.battery() : nullptr;
     // There is no "since the last charge" while the charger is connected.
-    if (battery && battery->isExternalChargeCapable().value_or(false) &&
-        m_dateIntervalState == DateIntervalState::sinceLastCharge)
+    const bool onCharger = battery && battery->isExternalChargeCapable().value_or(false) &&
+                           m_dateIntervalState == DateIntervalState::sinceLastCharge;
+    if (onCharger)
         m_applicationList.clear();
+    m_noDataLabel->setText(onCharger ? Localization::text("The charger is connected: nothing has run on the "
+                                                          "battery since it was last charged.")
+                                     : Localization::text("No battery usage data for this period"));
     for (ApplicationItem& item : m_applicationList)
         item.icon = iconForPath(item.path);
     m_noDataLabel->setHidden(!m_applicationList.isEmpty());

@@ -92,6 +92,7 @@ CPUUsageVC::CPUUsageVC(SamplerSource sampler, Workspace& workspace, Clock& clock
     layout->addLayout(buttons);
 
     connect(m_forceQuitButton, &QPushButton::clicked, this, &CPUUsageVC::forceQuit);
+    updateForceQuitButton();
     connect(m_tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CPUUsageVC::tableViewSelectionDidChange);
 }
@@ -121,7 +122,9 @@ void CPUUsageVC::viewDidLoad() {
     // A filled button whose title reads white over its accent colour.
     m_forceQuitButton->setStyleSheet(QStringLiteral(
         "QPushButton { color: white; background: rgb(21, 126, 251); border: none; border-radius: "
-        "5px; padding: 5px 14px; } QPushButton:pressed { background: rgb(16, 100, 205); }"));
+        "5px; padding: 5px 14px; } QPushButton:pressed { background: rgb(16, 100, 205); } "
+        "QPushButton:disabled { background: "
+        "rgb(180, 180, 197); }"));
 }
 
 void CPUUsageVC::viewWillAppear() {
@@ -201,19 +204,40 @@ void CPUUsageVC::reloadTable() {
         m_selectedApplicationPid.clear();
     }
     m_isReloading = false;
+    updateHighlights();
+    updateForceQuitButton();
+}
+
+void CPUUsageVC::updateHighlights() {
+    const QModelIndexList rows = m_tableView->selectionModel()->selectedRows();
+    const int selected = rows.isEmpty() ? -1 : rows.first().row();
+    for (int row = 0; row < m_tableView->rowCount(); ++row) {
+        if (auto* cell = qobject_cast<TableCellApplication*>(m_tableView->cellWidget(row, levelColumn)))
+            cell->setHighlighted(row == selected);
+    }
+}
+
+void CPUUsageVC::updateForceQuitButton() {
+    // Says why it does nothing rather than doing nothing.
+    const bool selected = !m_selectedApplicationPid.isEmpty();
+    m_forceQuitButton->setEnabled(selected);
+    m_forceQuitButton->setToolTip(selected ? QString()
+                                           : Localization::text("Select an application to force quit it"));
 }
 
 void CPUUsageVC::tableViewSelectionDidChange() {
     if (m_isReloading)
         return;
+    updateHighlights();
     const QModelIndexList rows = m_tableView->selectionModel()->selectedRows();
     const int row = rows.isEmpty() ? -1 : rows.first().row();
     m_selectedApplicationPid.clear();
     if (row < 0 || row >= m_tableView->rowCount())
-        return;
+        return updateForceQuitButton();
     auto* cell = qobject_cast<TableCellApplication*>(m_tableView->cellWidget(row, levelColumn));
     if (cell && cell->application)
         m_selectedApplicationPid = QString::number(cell->application->processIdentifier());
+    updateForceQuitButton();
 }
 
 void CPUUsageVC::forceQuit() {

@@ -56,6 +56,8 @@ private:
     void reloadTable();
     void tableViewSelectionDidChange();
     void stopRefreshing();
+    void updateForceQuitButton();
+    void updateHighlights();
 
     EnergyService* sampler() const { return m_sampler ? m_sampler() : nullptr; }
 

@@ -24,15 +24,29 @@ void TableCellApplication::setLevelColour(const QColor& colour) {
     if (colour == m_levelColour)
         return;
     m_levelColour = colour;
+    applyColours();
+}
+
+void TableCellApplication::setHighlighted(bool highlighted) {
+    if (highlighted == m_isHighlighted)
+        return;
+    m_isHighlighted = highlighted;
+    applyColours();
+}
+
+void TableCellApplication::applyColours() {
+    const QColor text = m_isHighlighted ? QColor(Qt::white) : m_levelColour;
     QPalette box = m_indicatorBox->palette();
-    box.setColor(QPalette::Window, colour);
+    box.setColor(QPalette::Window, m_levelColour);
     m_indicatorBox->setPalette(box);
-    QPalette text = m_textField->palette();
-    text.setColor(QPalette::WindowText, colour);
-    m_textField->setPalette(text);
+    QPalette label = m_textField->palette();
+    label.setColor(QPalette::WindowText, text);
+    m_textField->setPalette(label);
     // The page's style sheet takes over the drawing of its widgets, palettes aside.
-    const QString rgb =
-        QStringLiteral("rgb(%1, %2, %3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
-    m_indicatorBox->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(rgb));
-    m_textField->setStyleSheet(QStringLiteral("color: %1;").arg(rgb));
+    const auto rgb = [](const QColor& c) {
+        return QStringLiteral("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
+    };
+    m_indicatorBox->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 2px;").arg(rgb(m_levelColour)));
+    m_textField->setStyleSheet(QStringLiteral("color: %1;").arg(rgb(text)));
 }

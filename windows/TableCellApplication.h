@@ -22,9 +22,14 @@ public:
 
     // Box fill and text colour.
     void setLevelColour(const QColor& colour);
+    // On a selected row the word turns white, readable over the selection colour.
+    void setHighlighted(bool highlighted);
 
 private:
     QFrame* m_indicatorBox = nullptr;
     QLabel* m_textField = nullptr;
+    void applyColours();
+
     QColor m_levelColour;
+    bool m_isHighlighted = false;
 };

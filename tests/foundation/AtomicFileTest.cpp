@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -29,6 +30,24 @@ TEST(AtomicFile, ReplacesAndKeepsTheModeOfTheOldFile) {
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(leftovers(dir.path()), QStringList{"entry"});
+}
+
+TEST(AtomicFile, LinkStaysALinkAndItsTargetIsReplaced) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("dotfiles"));
+    const QString target = dir.filePath("dotfiles/Korvalen.plist");
+    const QString link = dir.filePath("Korvalen.plist");
+    ASSERT_FALSE(AtomicFile::write(target, "one"));
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_FALSE(AtomicFile::write(link, "two"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(contents(target), "two");
+    EXPECT_EQ(leftovers(dir.filePath("dotfiles")), QStringList{"Korvalen.plist"});
+
+    const QString device = dir.filePath("device");
+    ASSERT_TRUE(QFile::link("/dev/null", device));
+    EXPECT_TRUE(AtomicFile::write(device, "three"));
+    EXPECT_TRUE(QFileInfo(device).isSymLink());
 }
 
 TEST(AtomicFile, FullDiskKeepsTheOldFileAndSaysWhy) {

@@ -1,6 +1,8 @@
 #include "foundation/PropertyList.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,6 +27,29 @@ TEST(PropertyList, RoundTripKeepsTypes) {
     EXPECT_EQ(map.value("text").toString(), original.value("text").toString());
     EXPECT_EQ(map.value("list").toList().size(), 2);
     EXPECT_FALSE(map.value("nested").toMap().value("x").toBool());
+}
+
+// Dates far from 2001 do not fit the library's 32-bit seconds; they still come back as written.
+TEST(PropertyList, DatesKeepTheirDayFarFrom2001) {
+    const QTimeZone utc = QTimeZone::utc();
+    const struct {
+        const char* name;
+        QDateTime date;
+    } cases[] = {
+        {"first day of the calendar", QDateTime(QDate(1, 1, 1), QTime(0, 0), utc)},
+        {"just before the 32-bit range", QDateTime(QDate(1932, 12, 13), QTime(20, 45, 51), utc)},
+        {"inside the range", QDateTime(QDate(2024, 1, 15), QTime(10, 0, 0), utc)},
+        {"after the range", QDateTime(QDate(2100, 6, 1), QTime(12, 30, 5), utc)},
+        {"last day of the calendar", QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), utc)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto back = PropertyList::fromData(PropertyList::toXml(QVariantMap{{"date", c.date}}));
+        ASSERT_TRUE(back.has_value());
+        const QVariant date = back->toMap().value("date");
+        EXPECT_EQ(date.typeId(), QMetaType::QDateTime);
+        EXPECT_EQ(date.toDateTime(), c.date) << qPrintable(date.toDateTime().toString(Qt::ISODateWithMs));
+    }
 }
 
 TEST(PropertyList, RejectsGarbageAndMissingFiles) {

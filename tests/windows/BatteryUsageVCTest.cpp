@@ -162,6 +162,7 @@ TEST_F(BatteryUsageVCTest, SinceLastChargeIsEmptyOnTheCharger) {
     drain();
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_FALSE(page->noDataLabel()->isHidden());
+    EXPECT_TRUE(page->noDataLabel()->text().contains("charger"));
 
     page->last2HoursButton()->click();
     drain();

@@ -163,17 +163,19 @@ TEST_F(CPUUsageVCTest, TheSelectionFollowsThePid) {
     kit.sample({{3000, "Browser", 7, 5}, {3002, "Music", 1, 1}});
     EXPECT_EQ(selectedRow(), -1);
     EXPECT_EQ(page.selectedApplicationPid(), "");
-    page.forceQuitButton()->click();
+    page.forceQuit();
     EXPECT_TRUE(forceTerminated().isEmpty());
 }
 
 TEST_F(CPUUsageVCTest, ForceQuitEndsExactlyTheSelectedProcess) {
     show();
     kit.sample({{123, "Browser", 7, 5}, {12, "Editor", 1, 2}});
-    page.forceQuitButton()->click();
+    EXPECT_FALSE(page.forceQuitButton()->isEnabled());
+    page.forceQuit();
     EXPECT_TRUE(forceTerminated().isEmpty()) << "nothing selected";
 
     page.tableView()->selectRow(1);
+    EXPECT_TRUE(page.forceQuitButton()->isEnabled());
     page.forceQuitButton()->click();
     EXPECT_EQ(forceTerminated(), QList<qint64>{12});
     EXPECT_EQ(names(), QStringList{"Browser"});

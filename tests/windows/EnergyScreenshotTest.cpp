@@ -12,6 +12,7 @@
 #include "support/EnergySamplerKit.h"
 #include "support/ManualAnimationDriver.h"
 #include "windows/BatteryUsageVC.h"
+#include "windows/CPUUsageTableView.h"
 #include "windows/CPUUsageVC.h"
 #include "windows/ChartPageController.h"
 #include "windows/DisabledScreenVC.h"
@@ -145,6 +146,9 @@ TEST(EnergyScreenshotTest, SavesTheEnergyAndPowerSavingPages) {
         }
         auto* energy = qobject_cast<EnergyVC*>(window.pageController()->page(1));
         ASSERT_NE(energy, nullptr);
+        auto* cpu = qobject_cast<CPUUsageVC*>(energy->pageController()->page(0));
+        ASSERT_NE(cpu, nullptr);
+        cpu->tableView()->selectRow(1);
         ASSERT_TRUE(
             window.grab().save(QStringLiteral("%1/energy-cpu-%2.png").arg(artifactsDir(), paletteName)));
 
