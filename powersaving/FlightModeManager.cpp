@@ -157,9 +157,10 @@ void FlightModeManager::toggleRadio(bool& stateChanging, const QString& disableK
     m_defaults.synchronize();
     flightModeDisable = false;
     stateChanging = true;
-    const bool wanted = !(this->*isPoweredOn)();
+    // The radio's state is read on the radio queue too: its service may take seconds to answer.
     m_queues.databaseAsync(
-        [this, &stateChanging, setPower, wanted, completion = std::move(completion)]() mutable {
+        [this, &stateChanging, isPoweredOn, setPower, completion = std::move(completion)]() mutable {
+            const bool wanted = !(this->*isPoweredOn)();
             (this->*setPower)(wanted,
                               Completion([&stateChanging, completion = std::move(completion)](bool changed) {
                                   stateChanging = false;

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing need. Idempotent: only
 # missing packages are installed, so a machine that has them all is left untouched.
+# --panel adds what scripts/panel-screenshots.sh needs: a window manager, a real panel and the
+# tools that drive it and take pictures.
 set -euo pipefail
 
 packages=(
@@ -13,6 +15,9 @@ packages=(
   xfce4-panel xfconf openbox x11-apps
   fonts-dejavu-core
 )
+if [ "${1:-}" = "--panel" ]; then
+  packages+=(imagemagick xdotool x11-utils libglib2.0-bin)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

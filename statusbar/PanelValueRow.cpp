@@ -12,7 +12,9 @@ QLabel* PanelValueRow::add(QWidget* panel, QGridLayout* grid, int row, const cha
     auto* value = new QLabel(panel);
     value->setObjectName(QString::fromLatin1(objectName));
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(title, row, 0);
+    // The title may use the whole row: a wide value in another row (the temperature in both
+    // scales) widens the value column, and a long title beside a short value must still show whole.
+    grid->addWidget(title, row, 0, 1, 2);
     grid->addWidget(value, row, 1);
     return value;
 }

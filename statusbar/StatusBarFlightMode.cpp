@@ -38,6 +38,9 @@ StatusBarFlightMode::StatusBarFlightMode(FlightModeControls& flightModeManager, 
 
 StatusBarFlightMode::~StatusBarFlightMode() {
     *m_alive = false;
+    // A read still queued uses the controls, which may go with this panel.
+    if (m_pendingReads > 0)
+        m_queues.databaseSync([] {});
 }
 
 QToolButton* StatusBarFlightMode::addButton(QGridLayout* grid, int column, const char* objectName,
@@ -76,16 +79,37 @@ void showAvailability(QToolButton* button, const QString& reason) {
 } // namespace
 
 void StatusBarFlightMode::updateBluetoothButton() {
-    showAvailability(m_bluetoothStateButton, m_flightModeManager.bluetoothUnavailableReason());
-    setImage(m_bluetoothStateButton, m_flightModeManager.isBluetoothPoweredOn()
-                                         ? QStringLiteral("BluetoothEnabled")
-                                         : QStringLiteral("BluetoothDisabled"));
+    refreshRadio(m_bluetoothStateButton, &FlightModeControls::bluetoothUnavailableReason,
+                 &FlightModeControls::isBluetoothPoweredOn, QStringLiteral("BluetoothEnabled"),
+                 QStringLiteral("BluetoothDisabled"));
 }
 
 void StatusBarFlightMode::updateWifiButton() {
-    showAvailability(m_wifiStateButton, m_flightModeManager.wifiUnavailableReason());
-    setImage(m_wifiStateButton, m_flightModeManager.isWiFiPoweredOn() ? QStringLiteral("WifiEnabled")
-                                                                      : QStringLiteral("WifiDisabled"));
+    refreshRadio(m_wifiStateButton, &FlightModeControls::wifiUnavailableReason,
+                 &FlightModeControls::isWiFiPoweredOn, QStringLiteral("WifiEnabled"),
+                 QStringLiteral("WifiDisabled"));
+}
+
+void StatusBarFlightMode::refreshRadio(QToolButton* button, QString (FlightModeControls::*reason)(),
+                                       bool (FlightModeControls::*poweredOn)(), const QString& onImage,
+                                       const QString& offImage) {
+    // The radio services answer over D-Bus and may take seconds: they are asked on the serial
+    // radio queue, and the button shows the answer when it comes.
+    ++m_pendingReads;
+    FlightModeControls* controls = &m_flightModeManager;
+    QueueManager* queues = &m_queues;
+    const std::weak_ptr<bool> alive = m_alive;
+    m_queues.databaseAsync([=, this] {
+        const QString why = (controls->*reason)();
+        const bool on = (controls->*poweredOn)();
+        queues->mainAsync([=, this] {
+            if (!alive.lock())
+                return;
+            --m_pendingReads;
+            showAvailability(button, why);
+            setImage(button, on ? onImage : offImage);
+        });
+    });
 }
 
 void StatusBarFlightMode::updateFlightModeButton() {

@@ -34,6 +34,10 @@ public:
     void flightModeStateChange();
 
 private:
+    void refreshRadio(QToolButton* button, QString (FlightModeControls::*reason)(),
+                      bool (FlightModeControls::*poweredOn)(), const QString& onImage,
+                      const QString& offImage);
+
     QToolButton* addButton(class QGridLayout* grid, int column, const char* objectName, const char* titleKey);
     void setImage(QToolButton* button, const QString& name);
 
@@ -44,4 +48,5 @@ private:
     QToolButton* m_flightModeStateButton = nullptr;
     // Lets completions that arrive after the panel has gone do nothing.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    int m_pendingReads = 0; // main thread
 };

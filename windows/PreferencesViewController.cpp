@@ -1,6 +1,7 @@
 #include "windows/PreferencesViewController.h"
 
 #include <QPropertyAnimation>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -128,4 +129,10 @@ void PreferencesViewController::viewWillAppear() {
     const auto found = selected ? m_tabViewSizes.constFind(selected) : m_tabViewSizes.constEnd();
     resize(found != m_tabViewSizes.constEnd() ? windowSizeFor(*found) : QSize(defaultSide, defaultSide));
     setWindowTitle(selected ? label(selected) : QString());
+    // Opened the first time in the middle of the screen; afterwards where the user left it.
+    if (!m_placed && isWindow()) {
+        m_placed = true;
+        if (const QScreen* shownOn = screen())
+            move(shownOn->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
 }

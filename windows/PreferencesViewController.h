@@ -59,5 +59,6 @@ private:
     QHash<const QWidget*, QSize> m_tabViewSizes;
     QPointer<QPropertyAnimation> m_animation;
     bool m_selecting = false;
+    bool m_placed = false;
     std::vector<std::shared_ptr<void>> m_retained;
 };

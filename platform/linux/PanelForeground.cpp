@@ -3,11 +3,15 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QPointer>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace {
@@ -62,34 +66,77 @@ std::optional<QColor> PanelForeground::inkForColorScheme(uint scheme) {
     return std::nullopt;
 }
 
-std::optional<uint> PanelForeground::portalColorScheme() {
+namespace {
+// The portal's answer, asked once per process: it stays the same until the user changes the
+// desktop's style. Main thread only.
+struct PortalState {
+    bool asked = false;
+    std::optional<uint> scheme;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> listeners;
+};
+
+PortalState& portalState() {
+    static PortalState state;
+    return state;
+}
+} // namespace
+
+void PanelForeground::readPortalColorScheme(QDBusConnection bus,
+                                            std::function<void(std::optional<uint>)> done) {
     static const QString service = QStringLiteral("org.freedesktop.portal.Desktop");
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(service).value())
-        return std::nullopt;
+    if (!bus.isConnected()) {
+        done(std::nullopt);
+        return;
+    }
     QDBusMessage read = QDBusMessage::createMethodCall(service, "/org/freedesktop/portal/desktop",
                                                        "org.freedesktop.portal.Settings", "Read");
     read << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
-    // A portal that does not answer at once must not hold up the status item.
-    const QDBusMessage reply = bus.call(read, QDBus::Block, 250);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return std::nullopt;
-    QVariant value = reply.arguments().first().value<QDBusVariant>().variant();
-    // Read wraps the value in one more variant.
-    if (value.canConvert<QDBusVariant>())
-        value = value.value<QDBusVariant>().variant();
-    bool ok = false;
-    const uint scheme = value.toUInt(&ok);
-    return ok ? std::optional(scheme) : std::nullopt;
+    // Never waited for: a status item answers its host at once, with the palette's ink until the
+    // portal has spoken.
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read, 2000));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [done = std::move(done)](QDBusPendingCallWatcher* call) {
+                         call->deleteLater();
+                         const QDBusMessage reply = call->reply();
+                         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+                             done(std::nullopt);
+                             return;
+                         }
+                         QVariant value = reply.arguments().first().value<QDBusVariant>().variant();
+                         // Read wraps the value in one more variant.
+                         if (value.canConvert<QDBusVariant>())
+                             value = value.value<QDBusVariant>().variant();
+                         bool ok = false;
+                         const uint scheme = value.toUInt(&ok);
+                         done(ok ? std::optional(scheme) : std::nullopt);
+                     });
+}
+
+void PanelForeground::onPortalAnswer(QObject* context, std::function<void()> changed) {
+    auto& listeners = portalState().listeners;
+    std::erase_if(listeners, [](const auto& listener) { return listener.first.isNull(); });
+    listeners.emplace_back(context, std::move(changed));
 }
 
 QColor PanelForeground::color() {
     if (const std::optional<QColor> tray = trayForeground(applicationConnection(), 0))
         return *tray;
-    // Asked once: a portal answers the same until the user changes the desktop's style.
-    static const std::optional<uint> scheme = portalColorScheme();
-    if (scheme)
-        if (const std::optional<QColor> ink = inkForColorScheme(*scheme))
+    PortalState& portal = portalState();
+    if (!portal.asked) {
+        portal.asked = true;
+        readPortalColorScheme(QDBusConnection::sessionBus(), [](std::optional<uint> scheme) {
+            PortalState& state = portalState();
+            state.scheme = scheme;
+            if (!scheme || !inkForColorScheme(*scheme))
+                return;
+            for (const auto& [context, changed] : std::vector(state.listeners)) {
+                if (context)
+                    changed();
+            }
+        });
+    }
+    if (portal.scheme)
+        if (const std::optional<QColor> ink = inkForColorScheme(*portal.scheme))
             return *ink;
     return QGuiApplication::palette().color(QPalette::WindowText);
 }

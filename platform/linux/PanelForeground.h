@@ -5,9 +5,12 @@
 // dark or light preference from the settings portal, else the palette's text colour.
 
 #include <QColor>
+#include <QDBusConnection>
 #include <QString>
+#include <functional>
 #include <optional>
 
+class QObject;
 struct xcb_connection_t;
 
 class PanelForeground {
@@ -20,6 +23,9 @@ public:
     // org.freedesktop.appearance color-scheme: 1 prefers dark (light ink), 2 prefers light (dark
     // ink), anything else says nothing.
     static std::optional<QColor> inkForColorScheme(uint scheme);
-    // Asks the settings portal on the session bus, briefly; none where no portal runs.
-    static std::optional<uint> portalColorScheme();
+    // Asks the settings portal on `bus` without waiting; `done` runs from the event loop with the
+    // scheme, or none where no portal answers.
+    static void readPortalColorScheme(QDBusConnection bus, std::function<void(std::optional<uint>)> done);
+    // Runs `changed` while `context` lives, when the portal's late answer changes the ink.
+    static void onPortalAnswer(QObject* context, std::function<void()> changed);
 };

@@ -1,5 +1,6 @@
 #include "platform/linux/StatusNotifierItem.h"
 
+#include "platform/linux/PanelForeground.h"
 #include "platform/linux/StatusItemPainter.h"
 #include "platform/linux/StatusNotifierItemAdaptor.h"
 
@@ -31,6 +32,8 @@ StatusNotifierItem::StatusNotifierItem(QString id, QDBusConnection connection, b
                                         QDBusServiceWatcher::WatchForRegistration, this);
     connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] { registerWithWatcher(); });
     registerWithWatcher();
+    // The ink may come from the settings portal, which answers later than the first icon.
+    PanelForeground::onPortalAnswer(this, [this] { iconChanged(); });
 }
 
 StatusNotifierItem::~StatusNotifierItem() {

@@ -6,7 +6,11 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -31,6 +35,7 @@ TEST_P(NotificationMarkupTest, PostsTitleKorvalenWithTheBodyEscapedWhereMarkupIs
     LinuxUserNotificationService notifications(bus.connect("notifications"));
 
     notifications.deliver("Korvalen", "20% <b>low</b> & \"hot\" \nTime left until empty: 1:05");
+    ASSERT_TRUE(PrivateBus::waitFor([&] { return !notifications.shownIds().isEmpty(); }));
 
     const QList<QVariantList> calls = bus.mockCalls(service, path, "Notify");
     ASSERT_EQ(calls.size(), 1);
@@ -58,6 +63,7 @@ TEST(LinuxUserNotificationService, RemovingClosesOnlyTheStillShownOnesWePosted) 
 
     notifications.deliver("Korvalen", "first");
     notifications.deliver("Korvalen", "second");
+    ASSERT_TRUE(PrivateBus::waitFor([&] { return notifications.shownIds().size() == 2; }));
     ASSERT_EQ(notifications.shownIds(), (QSet<uint>{1, 2}));
 
     // Someone other than the server cannot make us forget a notification.
@@ -73,13 +79,64 @@ TEST(LinuxUserNotificationService, RemovingClosesOnlyTheStillShownOnesWePosted) 
     EXPECT_EQ(notifications.shownIds(), QSet<uint>{2});
 
     notifications.removeAllDelivered();
-    const QList<QVariantList> closes = bus.mockCalls(service, path, "CloseNotification");
+    QList<QVariantList> closes;
+    ASSERT_TRUE(PrivateBus::waitFor([&] {
+        closes = bus.mockCalls(service, path, "CloseNotification");
+        return !closes.isEmpty();
+    }));
     ASSERT_EQ(closes.size(), 1);
     EXPECT_EQ(closes.first().value(0).toInt(), 2);
     EXPECT_TRUE(notifications.shownIds().isEmpty());
 
     notifications.removeAllDelivered();
     EXPECT_EQ(bus.mockCalls(service, path, "CloseNotification").size(), 1);
+}
+
+// A server that takes its time over every call (hung, or swapped out): the main thread goes on
+// serving its events while a notification is posted, taken back and finally answered.
+TEST(LinuxUserNotificationService, AServerThatDoesNotAnswerNeverHoldsUpTheMainThread) {
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    ASSERT_TRUE(bus.startTemplate("notification_daemon", service));
+    for (const auto& [method, in, out, code] :
+         {std::tuple("GetCapabilities", "", "as", "time.sleep(0.5); ret = ['body']"),
+          std::tuple("Notify", "susssasa{sv}i", "u", "time.sleep(0.5); ret = 7"),
+          std::tuple("CloseNotification", "u", "", "time.sleep(0.5)")}) {
+        const QDBusMessage added =
+            bus.call(service, path, "org.freedesktop.DBus.Mock", "AddMethod",
+                     {service, QString(method), QString(in), QString(out), QString(code)});
+        ASSERT_EQ(added.type(), QDBusMessage::ReplyMessage) << qPrintable(added.errorMessage());
+    }
+    LinuxUserNotificationService notifications(bus.connect("notifications"));
+
+    QElapsedTimer clock;
+    clock.start();
+    notifications.deliver("Korvalen", "first");
+    notifications.deliver("Korvalen", "second");
+    notifications.removeAllDelivered();
+    EXPECT_LT(clock.elapsed(), 500) << "the calls returned at once";
+
+    // A timer on the main thread fires on time while the server sits on the calls.
+    std::vector<qint64> ticks;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ticks.push_back(clock.elapsed()); });
+    timer.start(100);
+    // Asking the mock would wait for it too: the main thread only runs its loop until the server
+    // is through with the calls (capabilities, two posts, two closes, half a second each).
+    PrivateBus::waitFor([&] { return clock.elapsed() > 4000; }, 6000);
+    timer.stop();
+    ASSERT_GE(ticks.size(), 10u);
+    for (size_t i = 1; i < ticks.size(); ++i)
+        EXPECT_LT(ticks[i] - ticks[i - 1], 400) << "tick " << i;
+    // Both posts waited for the capabilities and went out plain; taken back while they were being
+    // posted, each was closed as soon as its id came.
+    const QList<QVariantList> posts = bus.mockCalls(service, path, "Notify");
+    ASSERT_EQ(posts.size(), 2);
+    EXPECT_EQ(posts[0].value(4).toString(), "first");
+    const QList<QVariantList> closes = bus.mockCalls(service, path, "CloseNotification");
+    ASSERT_EQ(closes.size(), 2);
+    EXPECT_EQ(closes.first().value(0).toUInt(), 7u);
+    EXPECT_TRUE(notifications.shownIds().isEmpty());
 }
 
 TEST(LinuxUserNotificationService, NoServerIsNotACrash) {

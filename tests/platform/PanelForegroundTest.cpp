@@ -1,5 +1,6 @@
 #include "platform/linux/PanelForeground.h"
 
+#include "support/PrivateBus.h"
 #include "support/PrivateXServer.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,25 @@ TEST(PanelForeground, TheColourSchemeChoosesTheInk) {
     EXPECT_EQ(PanelForeground::inkForColorScheme(1), QColor(238, 238, 236)) << "prefers dark";
     EXPECT_EQ(PanelForeground::inkForColorScheme(2), QColor(46, 52, 54)) << "prefers light";
     EXPECT_EQ(PanelForeground::inkForColorScheme(0), std::nullopt) << "no preference";
+}
+
+} // namespace
+
+namespace {
+
+// The portal is asked without waiting; the answer (here: none, no portal runs) comes from the loop.
+TEST(PanelForeground, ThePortalIsAskedWithoutWaiting) {
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    bool answered = false;
+    std::optional<uint> scheme = 7;
+    PanelForeground::readPortalColorScheme(bus.connect("portal"), [&](std::optional<uint> s) {
+        answered = true;
+        scheme = s;
+    });
+    EXPECT_FALSE(answered);
+    ASSERT_TRUE(PrivateBus::waitFor([&] { return answered; }));
+    EXPECT_EQ(scheme, std::nullopt);
 }
 
 } // namespace

@@ -9,13 +9,21 @@
 #include "platform/sim/SimWorkspace.h"
 #include "statusbar/StatusBarManager.h"
 #include "statusbar/StatusBarVC.h"
+#include "statusbar/UsingSignificantEnergyVC.h"
 #include "windows/AppListController.h"
 #include "windows/BatteryHealthVC.h"
+#include "windows/BatteryUsageVC.h"
+#include "windows/CPUUsageTableView.h"
+#include "windows/CPUUsageVC.h"
+#include "windows/ChartPageController.h"
 #include "windows/DetailsVC.h"
+#include "windows/DisabledScreenVC.h"
+#include "windows/EnergyVC.h"
 #include "windows/MainViewController.h"
 #include "windows/PageController.h"
 #include "windows/PermissionAlertVC.h"
 #include "windows/PreferencesViewController.h"
+#include "windows/SaveBatteryPowerVC.h"
 #include "windows/TableView.h"
 #include "windows/WindowController.h"
 #include "windows/WindowManager.h"
@@ -102,6 +110,40 @@ TEST_F(AppDelegateWindowsTest, HealthAndDetailsPagesReadTheDelegatesBatteryReade
     ASSERT_TRUE(QTest::qWaitFor([&] { return launch.delegate.battery()->cycleCount().has_value(); }, 5000));
     QCoreApplication::processEvents();
     EXPECT_EQ(health->findChild<QLabel*>("chargeCycles")->text(), "212 / 1000 Charge Cycles");
+}
+
+TEST_F(AppDelegateWindowsTest, EnergyPageSamplesTheRunningApplicationsOnTheSimLaptop) {
+    Launch launch(dir.path() + "/Korvalen.plist");
+    launch.delegate.setup();
+    QCoreApplication::processEvents();
+    launch.delegate.showMainWindow();
+    MainViewController* content = launch.delegate.windows().mainViewController();
+    ASSERT_NE(content, nullptr);
+    ASSERT_NE(qobject_cast<SaveBatteryPowerVC*>(content->pageController()->page(2)), nullptr);
+    auto* energy = qobject_cast<EnergyVC*>(content->pageController()->page(1));
+    ASSERT_NE(energy, nullptr);
+    ChartPageController* sections = energy->pageController();
+    ASSERT_EQ(sections->viewControllers().size(), 3);
+    auto* cpu = qobject_cast<CPUUsageVC*>(sections->page(0));
+    ASSERT_NE(cpu, nullptr);
+    EXPECT_NE(qobject_cast<BatteryUsageVC*>(sections->page(1)), nullptr);
+    EXPECT_NE(qobject_cast<DisabledScreenVC*>(sections->page(2)), nullptr);
+
+    content->selectMenuRow(MainViewController::Screen::energy);
+    // Showing the section takes a sample at once: the simulated applications, this one left out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cpu->tableView()->rowCount() > 0; }, 5000));
+    for (const ApplicationItem& item : cpu->applicationList())
+        EXPECT_NE(item.name, "Korvalen");
+
+    StatusBarManager& manager = StatusBarManager::shared();
+    ASSERT_NE(manager.statusBarMenu(), nullptr);
+    manager.menuWillOpen();
+    auto* list = manager.statusBarMenu()->findChild<UsingSignificantEnergyVC*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->parentWidget(),
+              manager.statusBarMenu()->panelSlot(StatusBarMenu::Panel::usingSignificantEnergy));
+    EXPECT_GT(list->numberOfRows(), 0);
+    manager.menuDidClose();
 }
 
 TEST_F(AppDelegateWindowsTest, WithoutTheAccessibilityPermissionTheAlertRunsUntilAButtonEndsIt) {

@@ -26,10 +26,12 @@ protected:
         return {panel.imageName(panel.wifiStateButton()), panel.imageName(panel.bluetoothStateButton()),
                 panel.imageName(panel.flightModeStateButton())};
     }
+    // The radios answer on the radio queue; settling brings their answers to the buttons.
     void refresh() {
         panel.updateBluetoothButton();
         panel.updateWifiButton();
         panel.updateFlightModeButton();
+        h.settle();
     }
 
     PowerSavingHarness h;

@@ -132,9 +132,14 @@ TEST(AppListEditorTest, NewRulesQuitAfterTenMinutesAlwaysAndTheEngineActsOnThem)
 TEST(AppListEditorTest, TheExcludedAppsSheetEditsTheExclusionsAndClosesWithDone) {
     PreferencesKit kit;
     kit.set("isQuitAllOpenApps", true);
+    kit.set("isShareAnonymousUsageData", true);
     PreferencesViewController& window = kit.open();
     window.show();
+    kit.usage.clearRecordedEvents();
     window.findChild<QuitAppsPrefController*>()->showExcludedApps();
+    ASSERT_EQ(kit.usage.recordedEvents().size(), 1u);
+    EXPECT_EQ(kit.usage.recordedEvents()[0].name, "Show Window");
+    EXPECT_EQ(kit.usage.recordedEvents()[0].properties, (QVariantMap{{"Window", "Excluded Apps"}}));
     auto* sheet = window.findChild<QDialog*>("ExcludedAppsWindowController");
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->isVisible());

@@ -1,11 +1,15 @@
 // Saves each preference pane as a user sees it, in a light and a dark palette, as artefacts of the
 // run (build/artifacts/preferences-*.png).
 
+#include "windows/ApplicationChooserDialog.h"
 #include "windows/PreferencesKit.h"
+#include "windows/QuitAppsPrefController.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QImage>
+#include <QListWidget>
 #include <QPalette>
 #include <QStyle>
 #include <QTabBar>
@@ -67,6 +71,21 @@ TEST(PreferencesScreenshotTest, SavesEveryPaneInLightAndDark) {
             EXPECT_GE(image.width(), 300) << name.toStdString();
             EXPECT_TRUE(image.save(file)) << file.toStdString();
         }
+        const QString suffix = isDark ? "-dark.png" : "-light.png";
+        // The excluded-apps sheet and the application chooser.
+        kit.apps.addExcludedApp(
+            std::make_shared<ExcludedApp>("Music", QUrl::fromLocalFile("/usr/bin/music"), ""));
+        window.findChild<QuitAppsPrefController*>()->showExcludedApps();
+        auto* sheet = window.findChild<QDialog*>("ExcludedAppsWindowController");
+        ASSERT_NE(sheet, nullptr);
+        PreferencesKit::pump();
+        EXPECT_TRUE(sheet->grab().save(dir + "/preferences-excluded-apps" + suffix));
+        sheet->close();
+        ApplicationChooserDialog chooser(kit.installed.installedApplications(), &window);
+        chooser.show();
+        chooser.applicationList()->setCurrentRow(1);
+        PreferencesKit::pump();
+        EXPECT_TRUE(chooser.grab().save(dir + "/preferences-application-chooser" + suffix));
     }
     QApplication::setPalette(light);
 }

@@ -68,6 +68,9 @@ TEST_F(StatusBarPanelsTest, OpeningTheMenuFillsThePanelsInTheirSlots) {
     EXPECT_EQ(text("stateOfHealthPercent"), "97%");
     EXPECT_EQ(text("averageTimePerCharge"), "5:40");
     StatusBarFlightMode* radios = panels.statusBarFlightMode();
+    // The radios are asked on the radio queue; their answers come back to the main thread.
+    queues.databaseSync([] {});
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(radios->imageName(radios->wifiStateButton()), "WifiEnabled");
     EXPECT_EQ(radios->imageName(radios->bluetoothStateButton()), "BluetoothDisabled");
 
