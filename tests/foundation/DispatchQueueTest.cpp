@@ -174,6 +174,66 @@ TEST(ConcurrentQueue, BarrierWaitsForAReaderOnTheCaller) {
     EXPECT_FALSE(barrierSawReader.load());
 }
 
+TEST(ConcurrentQueue, UsedAsALockItKeepsNoThreads) {
+    ConcurrentQueue queue("test.lockonly", 4);
+    int value = 0;
+    for (int i = 0; i < 10; ++i) {
+        queue.syncBarrier([&] { ++value; });
+        queue.sync([&] { EXPECT_EQ(value, i + 1); });
+    }
+    EXPECT_EQ(queue.threadCount(), 0);
+}
+
+TEST(ConcurrentQueue, OneJobAtATimeStartsOneWorker) {
+    ConcurrentQueue queue("test.onejob", 4);
+    for (int i = 0; i < 20; ++i) {
+        std::atomic<bool> ran{false};
+        queue.async([&] { ran = true; });
+        queue.syncBarrier([] {});
+        EXPECT_TRUE(ran.load());
+    }
+    EXPECT_EQ(queue.threadCount(), 1);
+}
+
+TEST(ConcurrentQueue, SyncBarrierOnTheCallerKeepsOrderWithQueuedJobs) {
+    ConcurrentQueue queue("test.callerbarrier", 4);
+    std::atomic<bool> release{false};
+    std::mutex m;
+    std::vector<int> order;
+    auto record = [&](int step) {
+        std::lock_guard lock(m);
+        order.push_back(step);
+    };
+    queue.async([&] {
+        while (!release.load())
+            std::this_thread::yield();
+        record(1);
+    });
+    queue.async([&] { record(2); });
+    std::atomic<bool> barrierWaiting{false};
+    std::thread releaser([&] {
+        while (!barrierWaiting.load())
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // Submitted while the caller's barrier waits: must run after it.
+        queue.async([&] { record(4); });
+        release = true;
+    });
+    barrierWaiting = true;
+    std::thread::id ranOn;
+    queue.syncBarrier([&] {
+        ranOn = std::this_thread::get_id();
+        record(3);
+    });
+    releaser.join();
+    queue.syncBarrier([] {});
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_EQ(order[0] + order[1], 3) << "both earlier jobs run first, side by side";
+    EXPECT_EQ(order[2], 3) << "the barrier runs after both earlier jobs";
+    EXPECT_EQ(order[3], 4) << "a job submitted while the barrier waited runs after it";
+}
+
 TEST(MainQueue, JobsRunInTheEventLoopInOrder) {
     std::vector<int> order;
     std::thread other([&] {
