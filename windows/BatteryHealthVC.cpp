@@ -205,6 +205,12 @@ std::optional<QColor> BatteryHealthVC::healthColor(const std::optional<QString>&
     return std::nullopt;
 }
 
+QColor BatteryHealthVC::healthTextColor(const QColor& colour, const QColor& background) {
+    // The palette's light tones read well on a dark table; on a light one they fall below a 2:1
+    // contrast, so the same hue is drawn darker there.
+    return background.lightnessF() > 0.5 ? colour.darker(150) : colour;
+}
+
 std::optional<QString> BatteryHealthVC::valueOfRow(int row, const BatteryService* battery) const {
     if (!battery)
         return std::nullopt;
@@ -240,7 +246,8 @@ QLabel* BatteryHealthVC::viewForTableColumn(int column, int row) {
         const BatteryService* battery = m_battery ? m_battery() : nullptr;
         if (row == healthRow && battery) {
             if (const auto colour = healthColor(battery->health()))
-                colours.setColor(QPalette::WindowText, *colour);
+                colours.setColor(QPalette::WindowText,
+                                 healthTextColor(*colour, colours.color(QPalette::Base)));
         }
         cell->setText(valueOfRow(row, battery).value_or(absent));
     }

@@ -60,6 +60,9 @@ public:
     static QString stateOfChargeText(std::optional<double> percent, bool isReadOutRawBatteryData);
     // The colour of a health code; none (the default colour) for a code it does not know.
     static std::optional<QColor> healthColor(const std::optional<QString>& code);
+    // What a health colour is drawn in over `background`: itself on a dark table, darker on a
+    // light one, where the light tones would be hard to read.
+    static QColor healthTextColor(const QColor& colour, const QColor& background);
 
 protected:
     void viewWillAppear() override;

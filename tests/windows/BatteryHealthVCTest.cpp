@@ -186,8 +186,9 @@ TEST(BatteryHealthPage, TableShowsTheLaptopsFacts) {
         EXPECT_EQ(p.cell(row, 1)->objectName(), "TableCellView");
         EXPECT_EQ(p.cell(row, 1)->font().pixelSize(), 13);
     }
-    EXPECT_EQ(p.textColour(5), QColor(83, 215, 105));
-    EXPECT_NE(p.textColour(4), QColor(83, 215, 105));
+    // The default palette's table is light: the green is drawn darker to stay readable.
+    EXPECT_EQ(p.textColour(5), QColor(83, 215, 105).darker(150));
+    EXPECT_EQ(p.textColour(4), p.page.palette().color(QPalette::WindowText));
     // 672 days old with 212 cycles: 115 cycles a year, 6.8 years to the designed 1000.
     EXPECT_EQ(p.text("batteryReach"), "Battery Reach 6 Years");
 }
@@ -198,14 +199,24 @@ TEST(BatteryHealthPage, HealthRowTextAndColourFollowTheCode) {
         const char* text;
         QColor colour;
     };
-    const Row rows[] = {{{{"MaxCapacity", 3990}}, "Check Battery", QColor(253, 148, 38)},
+    const Row rows[] = {{{}, "Good", QColor(83, 215, 105)},
+                        {{{"MaxCapacity", 3990}}, "Check Battery", QColor(253, 148, 38)},
                         {{{"PermanentFailureStatus", true}}, "Battery Failure", QColor(252, 97, 103)}};
-    for (const Row& row : rows) {
-        HealthPage p;
-        p.read(row.registry);
-        p.page.show();
-        EXPECT_EQ(p.cell(5, 1)->text(), row.text);
-        EXPECT_EQ(p.textColour(5), row.colour) << row.text;
+    for (const bool dark : {false, true}) {
+        for (const Row& row : rows) {
+            HealthPage p;
+            if (dark) {
+                QPalette palette = p.page.palette();
+                palette.setColor(QPalette::Base, QColor(28, 28, 31));
+                palette.setColor(QPalette::WindowText, QColor(236, 236, 240));
+                p.page.setPalette(palette);
+            }
+            p.read(row.registry);
+            p.page.show();
+            EXPECT_EQ(p.cell(5, 1)->text(), row.text);
+            // The palette's own colour on a dark table, the same hue darker on a light one.
+            EXPECT_EQ(p.textColour(5), dark ? row.colour : row.colour.darker(150)) << row.text << dark;
+        }
     }
 }
 
