@@ -123,7 +123,8 @@ void EnergyService::sample(const QString& ownName, bool statistics) {
         const QList<RunningApplicationPtr> applications = m_workspace.runningApplications();
         const ProcessStatisticsTool::Output output = m_tool.run();
         if (!output.ok()) {
-            m_reporter.trackError(QStringLiteral("12"), output.error);
+            if (!output.stopped)
+                m_reporter.trackError(QStringLiteral("12"), output.error);
             finishSample();
             return;
         }

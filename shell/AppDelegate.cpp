@@ -29,6 +29,7 @@
 #include "platform/DockService.h"
 #include "platform/LoginItemService.h"
 #include "platform/Platform.h"
+#include "platform/ProcessStatisticsTool.h"
 #include "platform/SoftwareUpdater.h"
 #include "platform/SystemSettingsService.h"
 #include "platform/UserNotificationService.h"
@@ -702,6 +703,9 @@ void AppDelegate::applicationWillTerminate() {
     if (m_terminated)
         return;
     m_terminated = true;
+    // A sample under way would otherwise hold the exit for up to a second.
+    if (m_env.platform.processStatistics)
+        m_env.platform.processStatistics->stop();
     // Saved first, in case what follows does not finish within the shutdown's bound.
     m_env.defaults.synchronize();
     qCInfo(lcShell, "Korvalen: shutting down");

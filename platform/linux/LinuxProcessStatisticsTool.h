@@ -6,6 +6,7 @@
 #include "platform/ProcessStatisticsTool.h"
 
 #include <QStringList>
+#include <mutex>
 
 class LinuxProcessStatisticsTool : public ProcessStatisticsTool {
 public:
@@ -16,6 +17,7 @@ public:
                                         int timeoutMs = defaultTimeoutMs);
 
     Output run() override;
+    void stop() override;
 
     // The tool beside the application (the build tree), else in ../libexec/korvalen; empty when
     // neither exists.
@@ -25,4 +27,9 @@ private:
     QString m_program;
     QStringList m_arguments;
     int m_timeoutMs;
+    // The running child as a pidfd, so that stop() from another thread can only ever kill that
+    // child, even after it has been reaped and its pid reused.
+    std::mutex m_mutex;
+    int m_childFd = -1;
+    bool m_stopped = false;
 };

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -39,6 +41,30 @@ TEST(LinuxProcessStatisticsTool, FailuresAreReported) {
         EXPECT_FALSE(output.ok()) << c.program;
         EXPECT_TRUE(output.error.contains(QString::fromLatin1(c.contains))) << output.error.toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+// Quitting must not wait for a sample: stop() from another thread ends the run under way (a
+// child that would otherwise run for 30 s, well past the test's own timeout) and every later one.
+TEST(LinuxProcessStatisticsTool, StopEndsTheRunningSampleAndRefusesLaterOnes) {
+    LinuxProcessStatisticsTool tool(QStringLiteral("/bin/sleep"), {QStringLiteral("30")}, 60000);
+    std::promise<ProcessStatisticsTool::Output> result;
+    std::thread runner([&] { result.set_value(tool.run()); });
+    auto finished = result.get_future();
+    // Stop only once the child runs, so the kill path is the one tested.
+    EXPECT_EQ(finished.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    tool.stop();
+    ASSERT_EQ(finished.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    runner.join();
+    const auto output = finished.get();
+    EXPECT_TRUE(output.stopped);
+    EXPECT_FALSE(output.ok());
+
+    const auto later = tool.run();
+    EXPECT_TRUE(later.stopped);
 }
 
 } // namespace
