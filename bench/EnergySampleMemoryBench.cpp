@@ -7,6 +7,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/QueueManager.h"
 #include "foundation/UsageReporter.h"
+#include "platform/linux/LinuxProcessStatisticsTool.h"
 #include "platform/linux/ProcWorkspace.h"
 #include "platform/sim/SimProcessStatisticsTool.h"
 #include "platform/sim/SimWorkspace.h"
@@ -25,7 +26,7 @@ double residentKiB() {
     return fields.size() > 1 ? fields[1].toDouble() * double(getpagesize()) / 1024.0 : 0;
 }
 
-template <typename WorkspaceKind>
+template <typename WorkspaceKind, typename ToolKind>
 struct Sampler {
     Sampler()
         : service(workspace, tool, center, clock, queues, reporter) {
@@ -51,17 +52,23 @@ struct Sampler {
     NotificationCenter center;
     UsageReporter reporter;
     WorkspaceKind workspace;
-    SimProcessStatisticsTool tool;
+    ToolKind tool;
     EnergyService service;
     std::shared_ptr<Timer> timer;
 };
+// A child process per sample, as the real tool runs, printing a fixture instead of waiting.
+struct ChildTool : LinuxProcessStatisticsTool {
+    ChildTool()
+        : LinuxProcessStatisticsTool(QStringLiteral("/bin/cat"),
+                                     {QStringLiteral(KORVALEN_FIXTURES "/energy/two-blocks.txt")}, 10000) {}
+};
 } // namespace
 
-template <typename WorkspaceKind>
+template <typename WorkspaceKind, typename ToolKind = SimProcessStatisticsTool>
 static void BM_HundredEnergySamples(benchmark::State& state) {
     double growth = 0;
     for (auto _ : state) {
-        Sampler<WorkspaceKind> sampler;
+        Sampler<WorkspaceKind, ToolKind> sampler;
         for (int i = 0; i < 10; ++i)
             sampler.sampleOnce();
         const double before = residentKiB();
@@ -74,6 +81,9 @@ static void BM_HundredEnergySamples(benchmark::State& state) {
 BENCHMARK_TEMPLATE(BM_HundredEnergySamples, SimWorkspace)->Iterations(1)->Unit(benchmark::kMillisecond);
 // The same over this machine's processes and desktop entries.
 BENCHMARK_TEMPLATE(BM_HundredEnergySamples, ProcWorkspace)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_HundredEnergySamples, ProcWorkspace, ChildTool)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return runBenchmarksInCoreApplication(argc, argv);

@@ -198,8 +198,29 @@ void SavePowerManager::turnBluetoothOff() {
 void SavePowerManager::turnRadioOff(Radio radio) {
     if (!isTurnOffSetting(radio))
         return;
-    if (radio == Radio::wifi && !m_flightModeManager->isWiFiPoweredOn())
+    if (radio != Radio::wifi) {
+        confirmRadioOff(radio);
         return;
+    }
+    // The radio's service may take seconds to answer: it is asked on the radio queue, and the
+    // rest follows on the main thread.
+    FlightModeManager* flight = m_flightModeManager.get();
+    QueueManager* queues = &m_queues;
+    const std::weak_ptr<bool> alive = m_alive;
+    m_queues.databaseAsync([this, flight, queues, alive] {
+        const bool on = flight->isWiFiPoweredOn();
+        queues->mainAsync([this, alive, on] {
+            if (!on || !alive.lock() || !isTurnOffSetting(Radio::wifi))
+                return;
+            // The power may have changed while the radio was asked.
+            const std::optional<bool> external = externalPower();
+            if (external && !*external)
+                confirmRadioOff(Radio::wifi);
+        });
+    });
+}
+
+void SavePowerManager::confirmRadioOff(Radio radio) {
     const bool ask = radio == Radio::wifi ? m_pref.isAskTurnOffWiFi() : m_pref.isAskTurnOffBluetooth();
     if (ask) {
         const QString text =

@@ -78,6 +78,8 @@ private:
     void applyReduceTransparency(bool externalPower);
     void updateRadio(Radio radio, bool externalPower);
     void turnRadioOff(Radio radio);
+    // Asks where the settings say so, then switches the radio off on the radio queue.
+    void confirmRadioOff(Radio radio);
     void restoreRadio(Radio radio);
     void flightModeDidUpdate();
     bool isTurnOffSetting(Radio radio) const;

@@ -190,6 +190,10 @@ AppDelegate::~AppDelegate() {
         m_battery->setAverageTimeSource(nullptr);
     if (m_loginItemManager)
         LoginItemManager::setShared(nullptr);
+    // The drop-down window's radio buttons ask the flight-mode controls on the database queue;
+    // jobs still queued finish before the controls go with this object.
+    if (m_flightModeControls)
+        QueueManager::shared().databaseSync([] {});
     // Set-up installs these always, some of them as "none".
     if (m_setupDone) {
         BatteryService::setShared(nullptr);

@@ -1,5 +1,6 @@
 #include "windows/StatusBarPanels.h"
 
+#include "foundation/QueueManager.h"
 #include "statusbar/StatusBarCpuUsageVC.h"
 #include "statusbar/StatusBarFlightMode.h"
 #include "statusbar/StatusBarManager.h"
@@ -44,6 +45,9 @@ StatusBarPanels::StatusBarPanels(StatusBarManager& manager, PreferencesManager& 
 }
 
 StatusBarPanels::~StatusBarPanels() {
+    // Radio reads the radio panel queued use the flight-mode controls, which go after this object
+    // while a menu may keep the panel a little longer.
+    m_queues.databaseSync([] {});
     // A menu that still holds them deletes them with itself; otherwise they are ours.
     for (QWidget* panel :
          {static_cast<QWidget*>(m_statusBarVC), static_cast<QWidget*>(m_statusBarFlightMode),

@@ -111,18 +111,31 @@ QList<RunningApplicationPtr> ProcWorkspace::runningApplications() {
             if (!stat)
                 continue;
             Process process{std::move(*stat), nullptr, {}};
-            const QString dir = m_procRoot + u'/' + name;
-            if (process.stat.state != 'Z' && process.stat.state != 'X' &&
-                realUid(dir + QStringLiteral("/status")) == m_uid) {
-                process.exe = executablePath(dir + QStringLiteral("/exe"));
-                if (!process.exe.isEmpty()) {
-                    const QByteArray cmdline = readSmallFile(dir + QStringLiteral("/cmdline"), 4096);
-                    const QString argv0 = QString::fromLocal8Bit(cmdline.left(cmdline.indexOf('\0')));
-                    process.entry = matchLocked(process.exe, argv0);
+            if (process.stat.state != 'Z' && process.stat.state != 'X') {
+                auto known = m_identities.find(pid);
+                if (known == m_identities.end() || known->starttime != process.stat.starttime ||
+                    known->name != process.stat.name) {
+                    const QString dir = m_procRoot + u'/' + name;
+                    Identity identity{process.stat.starttime, process.stat.name, false, {}, {}};
+                    identity.mine = realUid(dir + QStringLiteral("/status")) == m_uid;
+                    if (identity.mine)
+                        identity.exe = executablePath(dir + QStringLiteral("/exe"));
+                    if (!identity.exe.isEmpty()) {
+                        const QByteArray cmdline = readSmallFile(dir + QStringLiteral("/cmdline"), 4096);
+                        identity.argv0 = QString::fromLocal8Bit(cmdline.left(cmdline.indexOf('\0')));
+                    }
+                    known = m_identities.insert(pid, std::move(identity));
+                }
+                if (known->mine && !known->exe.isEmpty()) {
+                    process.exe = known->exe;
+                    process.entry = matchLocked(process.exe, known->argv0);
                 }
             }
             processes.insert(pid, std::move(process));
         }
+        // Forget the processes that ended.
+        for (auto it = m_identities.begin(); it != m_identities.end();)
+            it = processes.contains(it.key()) ? std::next(it) : m_identities.erase(it);
 
         struct Found {
             const Process* process;

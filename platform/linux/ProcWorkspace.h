@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QStringList>
 #include <mutex>
+#include <string>
 #include <sys/types.h>
 
 class ProcWorkspace : public Workspace {
@@ -78,6 +79,16 @@ private:
     // The folders read for the index, with the modification time seen, to notice new entries.
     QHash<QString, QDateTime> m_indexedDirs;
     bool m_indexed = false;
+    // What a process is, read once per process (pid, start time and name) rather than every
+    // scan: whether it is the user's, its executable and its argv[0]. An exec changes the name.
+    struct Identity {
+        unsigned long long starttime = 0;
+        std::string name;
+        bool mine = false;
+        QString exe;
+        QString argv0;
+    };
+    QHash<int, Identity> m_identities;
     // Keyed by "pid:starttime", so the same process keeps its object and a reused pid gets a new one.
     QHash<QString, RunningApplicationPtr> m_known;
     // Under the same keys; only taken from the machine's own /proc, never from a fixture tree.

@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -115,3 +117,35 @@ TEST(EnergyLogging, RowsOfOneSampleShareTheirTimeAndSkipIdleApplications) {
 }
 
 } // namespace
+
+namespace {
+double residentMiB() {
+    QFile file(QStringLiteral("/proc/self/statm"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = file.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(getpagesize()) / (1024.0 * 1024.0) : 0;
+}
+} // namespace
+
+// Samples logged on battery keep resident memory flat once the database is warm.
+TEST(EnergyLogging, ResidentMemoryStaysFlatOverAHundredSamples) {
+    EnergyKit kit;
+    kit.reading(60);
+    kit.start();
+    kit.setBatteryUsageLogging(true);
+    kit.settle();
+    for (int i = 0; i < 20; ++i) {
+        kit.clock.advance(180);
+        kit.settle();
+    }
+    const double before = residentMiB();
+    for (int i = 0; i < 100; ++i) {
+        kit.clock.advance(180);
+        kit.settle();
+    }
+    const double after = residentMiB();
+    EXPECT_EQ(kit.tool.runCount(), 121);
+    EXPECT_EQ(kit.count("EnergyHistory"), 3 * 121);
+    EXPECT_LT(after - before, 0.2) << before << " -> " << after << " MiB";
+}

@@ -95,6 +95,39 @@ TEST(ProcWorkspace, TheSameProcessKeepsItsObjectAndAReusedPidGetsANewOne) {
     EXPECT_EQ(changed.count(), 2);
 }
 
+TEST(ProcWorkspace, AProcessThatExecsAnotherProgramIsReadAgain) {
+    QTemporaryDir dir;
+    const QString proc = dir.filePath("proc");
+    QDir().mkpath(proc + "/100");
+    for (const char* file : {"stat", "status"})
+        QFile::copy(root + "/proc/100/" + file, proc + "/100/" + file);
+    QFile::link(canonical("bin/editor"), proc + "/100/exe");
+    auto write = [&](const char* name, const QByteArray& data) {
+        QFile file(proc + "/100/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(data);
+    };
+    write("cmdline", QByteArray("editor\0", 7));
+
+    ProcWorkspace workspace = fixtureWorkspace(proc);
+    auto apps = workspace.runningApplications();
+    ASSERT_EQ(apps.size(), 1);
+    EXPECT_EQ(apps[0]->bundleURL(), QUrl::fromLocalFile(canonical("bin/editor")));
+
+    // Same pid and start time; the kernel renames the process on exec.
+    QFile stat(proc + "/100/stat");
+    ASSERT_TRUE(stat.open(QIODevice::ReadOnly));
+    QByteArray line = stat.readAll();
+    stat.close();
+    write("stat", line.replace("(editor)", "(tray)"));
+    QFile::remove(proc + "/100/exe");
+    QFile::link(canonical("bin/tray"), proc + "/100/exe");
+    write("cmdline", QByteArray("tray\0", 5));
+    apps = workspace.runningApplications();
+    ASSERT_EQ(apps.size(), 1);
+    EXPECT_EQ(apps[0]->bundleURL(), QUrl::fromLocalFile(canonical("bin/tray")));
+}
+
 TEST(ProcWorkspace, ANewDesktopEntryIsPickedUp) {
     QTemporaryDir dir;
     QDir().mkpath(dir.filePath("applications"));

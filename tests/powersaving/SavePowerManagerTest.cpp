@@ -452,6 +452,9 @@ TEST_F(SavePowerTest, QuittingRightAfterASwitchOffStillRestoresIt) {
     plug(true);
     // Unplugged, and the switches have run, but their completions have not come yet.
     h.read(BatteryState{.external = false});
+    // The Wi-Fi state is read on the radio queue and answered on the main thread.
+    h.queues.databaseSync([] {});
+    PowerSavingHarness::pump();
     h.queues.databaseSync([] {});
     ASSERT_FALSE(h.wifi.isPoweredOn());
     ASSERT_FALSE(h.bluetooth.isPoweredOn());

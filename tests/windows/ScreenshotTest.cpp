@@ -207,3 +207,29 @@ TEST_F(ScreenshotTest, PopupAndSidebarTextsReadInALightAndADarkPalette) {
 }
 
 } // namespace
+
+namespace {
+
+// The popup on a machine without a battery, in a light and a dark palette.
+TEST_F(ScreenshotTest, SavesTheStatusPopupWithoutABattery) {
+    ASSERT_TRUE(QDir().mkpath(artifactsDir()));
+    hasReader = false;
+    deliver();
+    StatusBarMenu* menu = manager->statusBarMenu();
+    ASSERT_NE(menu, nullptr);
+    const QPalette light = QApplication::palette();
+    for (const auto& [file, palette] :
+         {std::pair(QStringLiteral("/status-popup-no-battery.png"), light),
+          std::pair(QStringLiteral("/status-popup-no-battery-dark.png"), darkPalette())}) {
+        QApplication::setPalette(palette);
+        menu->popup(QPoint(40, 40));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(menu->findChild<QLabel*>("timeRemainingTitle")->text(), "No battery");
+        ASSERT_TRUE(menu->grab().save(artifactsDir() + file));
+        menu->hide();
+    }
+    QApplication::setPalette(light);
+}
+
+} // namespace
