@@ -2,6 +2,7 @@
 
 #include "app/EnergyService.h"
 #include "foundation/Localization.h"
+#include "statusbar/SecondaryLabel.h"
 #include "statusbar/UsingSignificantTableCell.h"
 
 #include <QFrame>
@@ -24,10 +25,9 @@ UsingSignificantEnergyVC::UsingSignificantEnergyVC(EnergyService& sampler, Works
     layout->setSpacing(0);
 
     m_noAppsUsingSignificantEnergyLabel =
-        new QLabel(Localization::text("No Apps Using Significant Energy"), this);
+        new SecondaryLabel(Localization::text("No Apps Using Significant Energy"), this);
     m_noAppsUsingSignificantEnergyLabel->setObjectName(QStringLiteral("noAppsUsingSignificantEnergyLabel"));
     m_noAppsUsingSignificantEnergyLabel->setAlignment(Qt::AlignCenter);
-    m_noAppsUsingSignificantEnergyLabel->setStyleSheet(QStringLiteral("color: rgb(116, 114, 128);"));
     layout->addWidget(m_noAppsUsingSignificantEnergyLabel);
 
     m_usingSignificantEnergyBox = new QFrame(this);

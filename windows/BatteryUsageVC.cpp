@@ -11,6 +11,7 @@
 #include "history/UsageQueries.h"
 #include "platform/Workspace.h"
 #include "statusbar/ApplicationIcon.h"
+#include "statusbar/SecondaryLabel.h"
 #include "windows/EnergyTableCell.h"
 #include "windows/MainThreadNotifications.h"
 #include "windows/SegmentStyle.h"
@@ -74,10 +75,10 @@ BatteryUsageVC::BatteryUsageVC(Services services, QWidget* parent)
     layout->addWidget(m_tableView, 1);
 
     // Over the empty table, in its middle.
-    m_noDataLabel = new QLabel(Localization::text("No battery usage data for this period"), m_tableView);
+    m_noDataLabel =
+        new SecondaryLabel(Localization::text("No battery usage data for this period"), m_tableView);
     m_noDataLabel->setObjectName(QStringLiteral("noDataLabel"));
     m_noDataLabel->setAlignment(Qt::AlignCenter);
-    m_noDataLabel->setStyleSheet(QStringLiteral("color: rgb(116, 114, 128);"));
     auto* overlay = new QVBoxLayout(m_tableView->viewport());
     overlay->addWidget(m_noDataLabel);
 }

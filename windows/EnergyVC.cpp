@@ -5,6 +5,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Localization.h"
 #include "foundation/UsageReporter.h"
+#include "statusbar/SecondaryLabel.h"
 #include "windows/ChartPageController.h"
 #include "windows/SegmentStyle.h"
 #include "windows/ToggleButton.h"
@@ -33,8 +34,7 @@ const QString absent = QStringLiteral("---");
 
 QLabel* addReading(QGridLayout* grid, int column, const char* titleKey, const char* objectName,
                    QWidget* owner) {
-    auto* title = new QLabel(Localization::text(titleKey), owner);
-    title->setStyleSheet(QStringLiteral("color: rgb(116, 114, 128);"));
+    auto* title = new SecondaryLabel(Localization::text(titleKey), owner);
     auto* value = new QLabel(absent, owner);
     value->setObjectName(QString::fromLatin1(objectName));
     QFont font = value->font();

@@ -4,6 +4,7 @@
 #include "foundation/Localization.h"
 #include "foundation/UsageReporter.h"
 #include "foundation/UserDefaults.h"
+#include "statusbar/SecondaryLabel.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -62,13 +63,12 @@ SaveBatteryPowerVC::SaveBatteryPowerVC(PreferencesManager& pref, UserDefaults& d
     font.setWeight(QFont::DemiBold);
     title->setFont(font);
     layout->addWidget(title);
-    auto* subtitle = new QLabel(
+    auto* subtitle = new SecondaryLabel(
         Localization::text("On battery, Korvalen takes the measures switched on below. Choose them in the "
                            "Power Saving preferences."),
         this);
     subtitle->setObjectName(QStringLiteral("subtitleLabel"));
     subtitle->setWordWrap(true);
-    subtitle->setStyleSheet(QStringLiteral("color: rgb(116, 114, 128);"));
     layout->addWidget(subtitle);
 
     m_tableView = new QTableWidget(0, 1, this);
