@@ -145,6 +145,9 @@ PreferencesEnvironment AppDelegate::preferencesEnvironment() {
 
 AppDelegate::~AppDelegate() {
     *m_alive = false;
+    // The drop-down window reads the radios on the database queue; a read still in flight must
+    // be done before the radios and their controls go below.
+    QueueManager::shared().databaseSync([] {});
     m_env.defaults.setProblemHandler(nullptr);
     // The overlay windows' contents refer to these; the windows go first.
     if (m_dockItemManager)

@@ -26,6 +26,8 @@ public:
 
     PrivateBus& sessionBus() { return m_session; }
     const QByteArray& display() const { return m_x.display(); }
+    // The private X server, to see what the programs on it have done.
+    const PrivateXServer& xServer() const { return m_x; }
     // The display, the session bus and a runtime folder of the stack's own, over the test's own
     // environment; Qt programs have their accessibility bridge on.
     QProcessEnvironment environment() const;

@@ -30,6 +30,10 @@ public:
     // An 8-bit STRING property, such as WM_CLIENT_MACHINE.
     void setTextProperty(quint32 window, const char* property, const QByteArray& text);
     void removeProperty(quint32 window, const char* property);
+    // A 32-bit property (windows, atoms, cardinals) as the server holds it now.
+    QList<quint32> windowProperty(quint32 window, const char* property) const;
+    // An 8-bit property, such as WM_CLASS, as the server holds it now.
+    QByteArray textProperty(quint32 window, const char* property) const;
     // Plays a window manager (whose check window names `pid`): receives the requests sent to the
     // root window.
     void becomeWindowManager(const QList<const char*>& supported, quint32 pid = 0);

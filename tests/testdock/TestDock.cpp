@@ -1,12 +1,14 @@
 // A small dock for the end-to-end tests: a frameless window at a given place with one push button
 // per application name, shown to the accessibility bus through Qt's bridge. Prints "ready" once
-// shown; reads "add NAME" lines on standard input to add a tile. KORVALEN_TEST_DOCK_STYLE=light
-// draws it light.
+// drawn on the display; reads "add NAME" lines on standard input to add a tile.
+// KORVALEN_TEST_DOCK_STYLE=light draws it light.
 //
 // korvalen_test_dock X Y TILE_SIZE NAME...
 
 #include <QAccessible>
 #include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSocketNotifier>
@@ -35,6 +37,26 @@ QPushButton* addTile(QWidget* tiles, const QString& name, int size) {
     tiles->layout()->addWidget(tile);
     return tile;
 }
+
+// Prints "ready" after the first paint in the program has reached the display.
+class FirstPaint : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            // After the paint the backing store is flushed; the sync waits until the display
+            // has handled it.
+            QTimer::singleShot(0, this, [] {
+                QGuiApplication::sync();
+                std::cout << "ready" << std::endl;
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_seen = false;
+};
 
 } // namespace
 
@@ -65,6 +87,10 @@ int main(int argc, char** argv) {
     for (const QString& name : arguments.mid(4))
         addTile(tiles, name, size);
     window.move(x, y);
+    // Ready once the window has been drawn and the display has taken the drawing, so that a
+    // screenshot taken after "ready" shows the dock.
+    FirstPaint painted;
+    app.installEventFilter(&painted);
     window.show();
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
@@ -81,6 +107,5 @@ int main(int argc, char** argv) {
         }
         std::cout << "done" << std::endl;
     });
-    QTimer::singleShot(0, [] { std::cout << "ready" << std::endl; });
     return app.exec();
 }

@@ -18,14 +18,17 @@
 #include "windows/CircleView.h"
 #include "windows/TopWindowController.h"
 
+#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLocale>
 #include <QScreen>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -41,6 +44,22 @@ const QString dockProgram = QFileInfo(QStringLiteral(KORVALEN_TEST_DOCK)).fileNa
 QRectF tileFrame(int index) {
     return QRectF(dockX + index * tileSize, dockY, tileSize, tileSize);
 }
+
+// The widgets that have received a paint event since they were watched.
+class PaintWatcher : public QObject {
+public:
+    qsizetype count() const { return m_painted.size(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            m_painted.insert(watched);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QSet<QObject*> m_painted;
+};
 
 class RecordingDelegate : public DockItemManagerDelegate {
 public:
@@ -260,8 +279,15 @@ TEST_F(DockEndToEndTest, TheAssistantWindowMarksTheTilesOnScreen) {
     EXPECT_TRUE(state.contains("_NET_WM_STATE_SKIP_PAGER")) << state.join(' ').toStdString();
     EXPECT_EQ(X11OverlayHints::netWmDesktop(helper->windowHandle()), X11OverlayHints::allDesktops);
 
-    // Let the dock and the marks draw, then look at the screen.
-    PrivateBus::waitFor([] { return false; }, 500);
+    // Once every mark has drawn itself (and the window's drawing gone to the display), look at
+    // the screen; the dock said "ready" only after its own drawing had reached the display.
+    PaintWatcher painted;
+    for (CircleView* mark : helper->marks()) {
+        mark->installEventFilter(&painted);
+        mark->update();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return painted.count() == helper->marks().size(); }, 10000));
+    QGuiApplication::sync();
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     ASSERT_TRUE(screen.save(shot));
     const struct {
@@ -289,7 +315,8 @@ protected:
     static constexpr const char* xfconfd = "/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd";
 
     void SetUp() override {
-        for (const char* program : {"/usr/bin/xfce4-panel", "/usr/bin/openbox", "/usr/bin/xclock", xfconfd})
+        for (const char* program :
+             {"/usr/bin/xfce4-panel", "/usr/bin/openbox", "/usr/bin/xclock", "/usr/bin/xeyes", xfconfd})
             if (!QFileInfo::exists(program))
                 GTEST_SKIP() << program << " is not installed";
         stack = std::make_unique<AccessibilityStack>();
@@ -320,20 +347,43 @@ protected:
         panel.close();
         QProcessEnvironment environment = stack->environment();
         environment.insert("XDG_CONFIG_HOME", config.path());
-        for (auto [process, program] : {std::pair{&settings, QString::fromLatin1(xfconfd)},
-                                        std::pair{&windowManager, QStringLiteral("/usr/bin/openbox")},
-                                        std::pair{&taskbar, QStringLiteral("/usr/bin/xfce4-panel")}}) {
+        const PrivateXServer& x = stack->xServer();
+        // Each program is up before the next starts: the settings daemon owns its name before the
+        // panel asks it for its layout, the window manager manages before any window opens, and
+        // xclock's window is managed before xeyes opens, which gives the buttons their order.
+        const auto managed = [&x](const QByteArray& windowClass) {
+            return [&x, windowClass] {
+                for (const quint32 window : x.windowProperty(x.root(), "_NET_CLIENT_LIST"))
+                    if (x.textProperty(window, "WM_CLASS").split('\0').contains(windowClass))
+                        return true;
+                return false;
+            };
+        };
+        const std::function<bool()> settingsUp = [this] {
+            const QDBusMessage reply = stack->sessionBus().call(
+                "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+                {QStringLiteral("org.xfce.Xfconf")});
+            return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
+        };
+        const std::function<bool()> windowManagerUp = [&x] {
+            return !x.windowProperty(x.root(), "_NET_SUPPORTING_WM_CHECK").isEmpty();
+        };
+        const struct {
+            QProcess* process;
+            QString program;
+            std::function<bool()> isUp;
+        } programs[] = {{&settings, QString::fromLatin1(xfconfd), settingsUp},
+                        {&windowManager, QStringLiteral("/usr/bin/openbox"), windowManagerUp},
+                        {&taskbar, QStringLiteral("/usr/bin/xfce4-panel"), managed("xfce4-panel")},
+                        {&clockWindow, QStringLiteral("/usr/bin/xclock"), managed("XClock")},
+                        {&eyesWindow, QStringLiteral("/usr/bin/xeyes"), managed("XEyes")}};
+        for (const auto& [process, program, isUp] : programs) {
             process->setProcessEnvironment(environment);
             process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             process->setStandardOutputFile(QProcess::nullDevice());
             process->start(program, {});
             ASSERT_TRUE(process->waitForStarted(5000)) << program.toStdString();
-            PrivateBus::waitFor([] { return false; }, 300);
-        }
-        for (QProcess* window : {&clockWindow, &eyesWindow}) {
-            window->setProcessEnvironment(environment);
-            window->start(window == &clockWindow ? "/usr/bin/xclock" : "/usr/bin/xeyes", {});
-            ASSERT_TRUE(window->waitForStarted(5000));
+            ASSERT_TRUE(PrivateBus::waitFor(isUp, 20000)) << program.toStdString() << " did not come up";
         }
     }
     void TearDown() override {
