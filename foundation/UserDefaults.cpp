@@ -2,6 +2,7 @@
 
 #include "foundation/Logging.h"
 #include "foundation/PropertyList.h"
+#include "foundation/UnreadableFile.h"
 #include "foundation/VariantNumber.h"
 
 #include <QDateTime>
@@ -83,10 +84,7 @@ std::optional<QVariantMap> UserDefaults::readDisk(bool& missing, QString& error)
 }
 
 bool UserDefaults::moveAside(const QString& why) {
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = m_file + QStringLiteral(".unreadable-") + stamp;
-    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-        aside = m_file + QStringLiteral(".unreadable-") + stamp + QLatin1Char('-') + QString::number(n);
+    const QString aside = UnreadableFile::asidePath(m_file, QDateTime::currentDateTimeUtc());
     // A rename moves a FIFO, a device node or a symbolic link without opening it.
     if (::rename(QFile::encodeName(m_file).constData(), QFile::encodeName(aside).constData()) != 0) {
         {
@@ -111,28 +109,11 @@ bool UserDefaults::moveAside(const QString& why) {
 
 void UserDefaults::report(const QString& message) {
     qCWarning(lcSettings).noquote() << message;
-    ProblemHandler handler;
-    {
-        std::lock_guard lock(m_problemMutex);
-        if (!m_problemHandler) {
-            m_pendingProblems.append(message);
-            return;
-        }
-        handler = m_problemHandler;
-    }
-    handler(message);
+    m_problems.tell(message);
 }
 
 void UserDefaults::setProblemHandler(ProblemHandler handler) {
-    QStringList pending;
-    {
-        std::lock_guard lock(m_problemMutex);
-        m_problemHandler = handler;
-        if (handler)
-            pending.swap(m_pendingProblems);
-    }
-    for (const QString& message : pending)
-        handler(message);
+    m_problems.setHandler(std::move(handler));
 }
 
 QString UserDefaults::keptAsidePath() const {

@@ -6,6 +6,8 @@
 // overwritten; a save writes only the keys changed in this process over what is on disk; and,
 // once watched, a change of the file by another program is read in and reported to observers.
 
+#include "foundation/ProblemQueue.h"
+
 #include <QObject>
 #include <QReadWriteLock>
 #include <QSet>
@@ -64,7 +66,7 @@ public:
 
     // Problems that lose the user's settings (a file kept aside, saves failing), each told once,
     // on the thread that met it. Problems met before a handler is set are handed to it at once.
-    using ProblemHandler = std::function<void(const QString& message)>;
+    using ProblemHandler = ProblemQueue::Handler;
     void setProblemHandler(ProblemHandler handler);
     // Where an unreadable settings file was moved this session; empty when none was.
     QString keptAsidePath() const;
@@ -109,9 +111,7 @@ private:
     // The file as last read or written; another value means another program changed it.
     std::optional<std::array<qint64, 5>> m_signature;
     std::mutex m_syncMutex;
-    std::mutex m_problemMutex;
-    ProblemHandler m_problemHandler;
-    QStringList m_pendingProblems;
+    ProblemQueue m_problems;
     std::unique_ptr<QFileSystemWatcher> m_watcher;
 
     std::mutex m_observerMutex;

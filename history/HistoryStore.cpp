@@ -4,6 +4,7 @@
 #include "foundation/BoundedFileReader.h"
 #include "foundation/Clock.h"
 #include "foundation/Logging.h"
+#include "foundation/UnreadableFile.h"
 #include "foundation/UsageReporter.h"
 #include "foundation/UserDefaults.h"
 
@@ -210,10 +211,10 @@ void HistoryStore::createTables(bool settingsOnly) {
 }
 
 bool HistoryStore::moveAside(const QString& databasePath) {
-    const QString stamp = m_clock.now().toUTC().toString("yyyyMMdd-HHmmss");
-    QString aside = databasePath + ".unreadable-" + stamp;
-    for (int n = 2; QFileInfo::exists(aside) || QFileInfo::exists(aside + "-wal"); ++n)
-        aside = databasePath + ".unreadable-" + stamp + "-" + QString::number(n);
+    const QString aside =
+        UnreadableFile::asidePath(databasePath, m_clock.now(), [](const QString& candidate) {
+            return QFileInfo::exists(candidate) || QFileInfo::exists(candidate + "-wal");
+        });
     // The journal files go first: a new database must never meet the old one's write-ahead log.
     std::vector<std::pair<QString, QString>> moved;
     for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm"), QString()}) {
@@ -257,26 +258,9 @@ void HistoryStore::reportWriteFailure(const QString& description) {
 
 void HistoryStore::tell(const QString& message) {
     qCWarning(lcHistory).noquote() << message;
-    ProblemHandler handler;
-    {
-        std::lock_guard lock(m_problemMutex);
-        if (!m_problemHandler) {
-            m_pendingProblems.append(message);
-            return;
-        }
-        handler = m_problemHandler;
-    }
-    handler(message);
+    m_problems.tell(message);
 }
 
 void HistoryStore::setProblemHandler(ProblemHandler handler) {
-    QStringList pending;
-    {
-        std::lock_guard lock(m_problemMutex);
-        m_problemHandler = handler;
-        if (handler)
-            pending.swap(m_pendingProblems);
-    }
-    for (const QString& message : pending)
-        handler(message);
+    m_problems.setHandler(std::move(handler));
 }

@@ -3,6 +3,8 @@
 // schema up to date, and moves an unreadable database aside so that a new one can start. The one
 // connection is used only on the database queue.
 
+#include "foundation/ProblemQueue.h"
+
 #include <QString>
 #include <QStringList>
 #include <SQLiteCpp/Database.h>
@@ -41,7 +43,7 @@ public:
 
     // Failures that turn the history off for the run or lose rows: logged, and told to the
     // handler once each kind (on the database queue). Told before a handler is set, they wait.
-    using ProblemHandler = std::function<void(const QString& message)>;
+    using ProblemHandler = ProblemQueue::Handler;
     void setProblemHandler(ProblemHandler handler);
     // Database queue: rows could not be written (read-only file, full disk, wrong schema).
     void reportWriteFailure(const QString& description);
@@ -57,8 +59,7 @@ private:
     UsageReporter& m_usage;
     std::unique_ptr<SQLite::Database> m_db;
 
+    ProblemQueue m_problems;
     std::mutex m_problemMutex;
-    ProblemHandler m_problemHandler;
-    QStringList m_pendingProblems;
     bool m_writeFailureTold = false;
 };

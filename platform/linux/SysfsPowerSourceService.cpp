@@ -227,11 +227,28 @@ std::optional<PowerSourceService::Reading> SysfsPowerSourceService::read() {
 std::optional<PowerSourceService::Reading> SysfsPowerSourceService::readTree(const QString& root) {
     // Every present system battery, shown as one, the way the desktop's power daemon shows them;
     // the facts of one battery (serial, maker, cycles, health, temperature) are the first one's.
+    // One listing of the supplies, each one's type and scope read once, for both the batteries
+    // and the adapters.
+    struct Supply {
+        QString folder;
+        std::optional<QString> type;
+        bool device;
+    };
+    std::vector<Supply> supplyList;
+    const QString base = supplyFolder(root);
+    for (const QString& name : supplies(base)) {
+        const QString folder = base + QLatin1Char('/') + name;
+        auto type = attribute(folder, "type");
+        const bool device = type && attribute(folder, "scope") == QStringLiteral("Device");
+        supplyList.push_back({folder, std::move(type), device});
+    }
     QStringList folders;
-    for (const QString& folder : batteryFolders(root)) {
-        const auto present = number(folder, "present");
+    for (const Supply& supply : supplyList) {
+        if (supply.type != QStringLiteral("Battery") || supply.device)
+            continue;
+        const auto present = number(supply.folder, "present");
         if (!present || *present != 0)
-            folders.append(folder);
+            folders.append(supply.folder);
     }
     if (folders.isEmpty())
         return std::nullopt;
@@ -258,12 +275,10 @@ std::optional<PowerSourceService::Reading> SysfsPowerSourceService::readTree(con
 
     // External power: any adapter online; without adapters, what the batteries' status implies.
     std::optional<bool> external;
-    for (const QString& name : supplies(supplyFolder(root))) {
-        const QString folder = supplyFolder(root) + QLatin1Char('/') + name;
-        const auto type = attribute(folder, "type");
-        if (!type || !isAdapterType(*type) || attribute(folder, "scope") == QStringLiteral("Device"))
+    for (const Supply& supply : supplyList) {
+        if (!supply.type || !isAdapterType(*supply.type) || supply.device)
             continue;
-        if (const auto online = number(folder, "online"))
+        if (const auto online = number(supply.folder, "online"))
             external = external.value_or(false) || *online != 0;
     }
     if (!external) {
