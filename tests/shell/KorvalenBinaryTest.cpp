@@ -75,7 +75,12 @@ class KorvalenHostileBinaryTest : public KorvalenBinaryTest {};
 // A stopped instance still takes the hand-off; the new launch names it and fails instead of
 // exiting 0 in silence.
 TEST_F(KorvalenHostileBinaryTest, ASecondLaunchNamesAStoppedInstance) {
-    auto running = start();
+    // In a process group of its own: a stopped member in the group that the run's tests share
+    // lets the kernel send that whole group SIGHUP and SIGCONT when the group is orphaned, which
+    // ended this instance before the second launch reached it.
+    auto running = std::make_unique<QProcess>();
+    running->setChildProcessModifier([] { ::setpgid(0, 0); });
+    KorvalenBinary::start(*running, environment);
     QByteArray output;
     ASSERT_TRUE(waitForOutput(*running, output, "Korvalen: running")) << output.toStdString();
     const pid_t pid = pid_t(running->processId());
