@@ -1,6 +1,7 @@
 // What one rebuild of the Dock marks costs on the main thread: reading a dock of 30 tiles and
 // matching them against 40 sampled applications (the tracker's own work, over the simulated
 // tree); and the assistant window redrawing its marks for 20 tiles.
+#include "WidgetApplicationMain.h"
 #include "app/PreferencesManager.h"
 #include "foundation/ManualClock.h"
 #include "foundation/NotificationCenter.h"
@@ -75,11 +76,5 @@ BENCHMARK(BM_RedrawMarks);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksInWidgetApplication(argc, argv);
 }

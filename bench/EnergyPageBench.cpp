@@ -2,6 +2,7 @@
 // (20 and 200 applications), one 2-second tick of the current chart (readings and the stepped
 // series updated in place, with and without drawing the chart), and one layout of the drop-down
 // window's significant-energy panel with ten applications.
+#include "WidgetApplicationMain.h"
 #include "app/BatteryService.h"
 #include "app/EnergyService.h"
 #include "app/PreferencesManager.h"
@@ -106,11 +107,5 @@ static void BM_SignificantEnergyLayout(benchmark::State& state) {
 BENCHMARK(BM_SignificantEnergyLayout)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksInWidgetApplication(argc, argv);
 }

@@ -1,6 +1,7 @@
 // What one battery reading costs the status item: composing the readings line, and the whole
 // redraw (state, title, icon frame) through the manager; plus the icon-set rebuild that only a
 // settings or power-state change pays, and the tray's title-and-icon picture.
+#include "WidgetApplicationMain.h"
 #include "app/PreferencesManager.h"
 #include "foundation/ManualClock.h"
 #include "foundation/NotificationCenter.h"
@@ -95,11 +96,5 @@ static void BM_ComposeHostIcons(benchmark::State& state) {
 BENCHMARK(BM_ComposeHostIcons);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksInWidgetApplication(argc, argv);
 }

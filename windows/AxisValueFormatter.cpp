@@ -54,3 +54,19 @@ QString AxisValueFormatter::weekLabel(double value) const {
         return {};
     return QLocale().toString(date, QStringLiteral("MMM dd"));
 }
+
+std::shared_ptr<AxisValueFormatter> AxisValueFormatter::forPeriod(HistoryDateMode dateMode,
+                                                                  const QDateTime& start,
+                                                                  const PreferencesManager& pref,
+                                                                  QTimeZone zone) {
+    switch (dateMode) {
+    case HistoryDateMode::month:
+        return nullptr;
+    case HistoryDateMode::week:
+        return std::make_shared<AxisValueFormatter>(dateMode, start.toMSecsSinceEpoch() / 1000.0, pref, zone);
+    case HistoryDateMode::day:
+    case HistoryDateMode::year:
+        break;
+    }
+    return std::make_shared<AxisValueFormatter>(dateMode, std::nullopt, pref, zone);
+}

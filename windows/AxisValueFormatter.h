@@ -5,8 +5,10 @@
 
 #include "history/HistoryDateMode.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QTimeZone>
+#include <memory>
 #include <optional>
 
 class PreferencesManager;
@@ -17,6 +19,11 @@ public:
     // time zone the week's days are counted in.
     AxisValueFormatter(HistoryDateMode dateMode, std::optional<double> minTimeInterval,
                        const PreferencesManager& pref, QTimeZone zone);
+
+    // The formatter of a period's axis: none in month mode, whose day numbers are their own labels;
+    // in week mode the week starts at `start`, which the other modes ignore.
+    static std::shared_ptr<AxisValueFormatter> forPeriod(HistoryDateMode dateMode, const QDateTime& start,
+                                                         const PreferencesManager& pref, QTimeZone zone);
 
     HistoryDateMode dateMode() const { return m_dateMode; }
     std::optional<double> minTimeInterval() const { return m_minTimeInterval; }

@@ -47,7 +47,6 @@ void BaseLineChartVC::setChartData(std::optional<LineChartData> data, HistoryDat
         view.setXAxisLabelCount(8);
         view.setXAxisMinimum(0);
         view.setXAxisMaximum(23);
-        view.setXAxisValueFormatter(std::make_shared<AxisValueFormatter>(mode, std::nullopt, pref, zone));
         break;
     case HistoryDateMode::week:
         if (!start)
@@ -55,8 +54,6 @@ void BaseLineChartVC::setChartData(std::optional<LineChartData> data, HistoryDat
         view.setXAxisLabelCount(7);
         view.setXAxisMinimum(0);
         view.setXAxisMaximum(6);
-        view.setXAxisValueFormatter(
-            std::make_shared<AxisValueFormatter>(mode, start->toMSecsSinceEpoch() / 1000.0, pref, zone));
         break;
     case HistoryDateMode::month: {
         if (!start)
@@ -65,16 +62,15 @@ void BaseLineChartVC::setChartData(std::optional<LineChartData> data, HistoryDat
         view.setXAxisLabelCount(days / 2);
         view.setXAxisMinimum(1);
         view.setXAxisMaximum(days);
-        view.setXAxisValueFormatter(nullptr);
         break;
     }
     case HistoryDateMode::year:
         view.setXAxisLabelCount(12);
         view.setXAxisMinimum(1);
         view.setXAxisMaximum(12);
-        view.setXAxisValueFormatter(std::make_shared<AxisValueFormatter>(mode, std::nullopt, pref, zone));
         break;
     }
+    view.setXAxisValueFormatter(AxisValueFormatter::forPeriod(mode, start.value_or(QDateTime()), pref, zone));
     view.setData(std::move(data));
     view.notifyDataSetChanged();
 }

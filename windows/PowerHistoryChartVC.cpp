@@ -47,26 +47,22 @@ void PowerHistoryChartVC::setChartData(std::optional<BarChartData> data, History
     switch (mode) {
     case HistoryDateMode::day:
         view.setXAxisLabelCount(8);
-        view.setXAxisValueFormatter(std::make_shared<AxisValueFormatter>(mode, std::nullopt, pref, zone));
         break;
     case HistoryDateMode::week:
         if (!start)
             return;
         view.setXAxisLabelCount(7);
-        view.setXAxisValueFormatter(
-            std::make_shared<AxisValueFormatter>(mode, start->toMSecsSinceEpoch() / 1000.0, pref, zone));
         break;
     case HistoryDateMode::month:
         if (!start)
             return;
         view.setXAxisLabelCount((start->toTimeZone(zone).date().daysInMonth() + 1) / 2);
-        view.setXAxisValueFormatter(nullptr);
         break;
     case HistoryDateMode::year:
         view.setXAxisLabelCount(12);
-        view.setXAxisValueFormatter(std::make_shared<AxisValueFormatter>(mode, std::nullopt, pref, zone));
         break;
     }
+    view.setXAxisValueFormatter(AxisValueFormatter::forPeriod(mode, start.value_or(QDateTime()), pref, zone));
     view.setData(std::move(data));
     view.notifyDataSetChanged();
 }

@@ -1,6 +1,11 @@
 #include "platform/linux/DesktopEntry.h"
 
+#include "foundation/BoundedFileReader.h"
+
+#include <QDir>
+#include <QDirIterator>
 #include <QList>
+#include <QSet>
 
 namespace {
 // The Exec key's quoting: arguments with reserved characters are wrapped in double quotes, in
@@ -114,4 +119,30 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& contents, cons
     if (!words.isEmpty())
         entry.execProgram = words.first();
     return entry;
+}
+
+QList<DesktopEntry> DesktopEntry::readAll(const QStringList& dataDirs, const QString& locale) {
+    QList<DesktopEntry> entries;
+    QSet<QString> seenIds;
+    for (const QString& dataDir : dataDirs) {
+        const QString root = dataDir + QStringLiteral("/applications");
+        QStringList files;
+        QDirIterator it(root, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files.append(it.next());
+        files.sort();
+        const QDir base(root);
+        for (const QString& file : std::as_const(files)) {
+            const QString id = base.relativeFilePath(file).replace(u'/', u'-');
+            if (seenIds.contains(id))
+                continue;
+            seenIds.insert(id);
+            // Entries are outside input: a FIFO named like one is read without waiting.
+            const QByteArray contents =
+                BoundedFileReader::read(file, 1 << 20, BoundedFileReader::Overflow::Cut).data;
+            if (auto entry = parse(contents, id, locale))
+                entries.append(std::move(*entry));
+        }
+    }
+    return entries;
 }

@@ -2,6 +2,7 @@
 // The parts of a freedesktop .desktop file that identify an application: its desktop id, its
 // (localised) name and icon, the program it starts, and whether menus show it.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -25,4 +26,9 @@ struct DesktopEntry {
     // and a Name). `locale` such as "de_DE" picks Name[de_DE], then Name[de], then Name.
     static std::optional<DesktopEntry> parse(const QByteArray& contents, const QString& desktopId,
                                              const QString& locale);
+
+    // The application entries under each data folder's "applications" tree, folders in order and
+    // files by path within each. The first folder that has an id decides it, even with an entry
+    // that is hidden or broken (a broken one yields nothing). Never waits on a FIFO.
+    static QList<DesktopEntry> readAll(const QStringList& dataDirs, const QString& locale);
 };

@@ -376,7 +376,6 @@ void ProcWorkspace::refreshIndexLocked() {
     m_index = {};
     m_indexedDirs.clear();
 
-    QSet<QString> seenIds;
     for (const QString& dataDir : m_dataDirs) {
         const QString root = dataDir + QStringLiteral("/applications");
         m_indexedDirs.insert(root, QFileInfo(root).lastModified());
@@ -385,24 +384,12 @@ void ProcWorkspace::refreshIndexLocked() {
             const QString dir = dirs.next();
             m_indexedDirs.insert(dir, QFileInfo(dir).lastModified());
         }
-        QStringList files;
-        QDirIterator it(root, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            files.append(it.next());
-        files.sort();
-        const QDir base(root);
-        for (const QString& file : std::as_const(files)) {
-            const QString id = base.relativeFilePath(file).replace(u'/', u'-');
-            // The first folder that has an id decides it, even when its entry is hidden or broken.
-            if (seenIds.contains(id))
-                continue;
-            seenIds.insert(id);
-            auto entry = DesktopEntry::parse(readSmallFile(file, 1 << 20), id, m_locale);
-            // A terminal program is part of the terminal's session, not an application of its own:
-            // it has no window to be asked, and the terminal in front would not shield it.
-            if (entry && !entry->hidden && !entry->terminal)
-                m_index.entries.append(std::move(*entry));
-        }
+    }
+    for (DesktopEntry& entry : DesktopEntry::readAll(m_dataDirs, m_locale)) {
+        // A terminal program is part of the terminal's session, not an application of its own:
+        // it has no window to be asked, and the terminal in front would not shield it.
+        if (!entry.hidden && !entry.terminal)
+            m_index.entries.append(std::move(entry));
     }
 
     auto claim = [](QHash<QString, qsizetype>& map, const QString& key, qsizetype index,

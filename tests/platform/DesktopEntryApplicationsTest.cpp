@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -90,6 +91,15 @@ TEST_F(DesktopEntryApplicationsTest, TheUsersEntryHidesTheSystemsAndOneProgramIs
     ASSERT_EQ(found.size(), 1);
     EXPECT_TRUE(found[0].name.startsWith("Editor"));
     EXPECT_TRUE(found[0].bundleURL.path().endsWith("/editor-bin"));
+}
+
+// A pipe named like an entry is skipped, never waited on.
+TEST_F(DesktopEntryApplicationsTest, AFifoNamedLikeAnEntryIsSkipped) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("user/applications/music.desktop")).constData(), 0600), 0);
+    entry("system/applications/settings.desktop", "Name=Settings\nExec=settings\n");
+    const QList<InstalledApplication> found = read();
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].name, "Settings");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "support/BatteryHarness.h"
 #include "support/EnergySamplerKit.h"
 #include "support/ManualAnimationDriver.h"
+#include "support/ScreenshotKit.h"
 #include "windows/BatteryUsageVC.h"
 #include "windows/CPUUsageTableView.h"
 #include "windows/CPUUsageVC.h"
@@ -35,27 +36,8 @@
 
 namespace {
 
-QString artifactsDir() {
-    return QStringLiteral(KORVALEN_BINARY_DIR "/artifacts");
-}
-
-QPalette darkPalette() {
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(43, 43, 48));
-    p.setColor(QPalette::WindowText, QColor(236, 236, 240));
-    p.setColor(QPalette::Base, QColor(32, 32, 36));
-    p.setColor(QPalette::AlternateBase, QColor(40, 40, 45));
-    p.setColor(QPalette::Text, QColor(236, 236, 240));
-    p.setColor(QPalette::Button, QColor(58, 58, 64));
-    p.setColor(QPalette::ButtonText, QColor(236, 236, 240));
-    p.setColor(QPalette::Mid, QColor(80, 80, 88));
-    p.setColor(QPalette::Highlight, QColor(21, 126, 251));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    return p;
-}
-
 std::vector<std::pair<const char*, QPalette>> palettes() {
-    return {{"light", QApplication::style()->standardPalette()}, {"dark", darkPalette()}};
+    return {{"light", QApplication::style()->standardPalette()}, {"dark", ScreenshotKit::darkPalette()}};
 }
 
 // The desktop's icon theme, as a desktop session would set it.
@@ -76,7 +58,7 @@ const std::vector<EnergySamplerKit::Row> applications = {
 };
 
 TEST(EnergyScreenshotTest, SavesTheEnergyAndPowerSavingPages) {
-    ASSERT_TRUE(QDir().mkpath(artifactsDir()));
+    ASSERT_TRUE(QDir().mkpath(ScreenshotKit::artifactsDir()));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     useIconTheme();
     ManualAnimationDriver driver;
@@ -149,20 +131,20 @@ TEST(EnergyScreenshotTest, SavesTheEnergyAndPowerSavingPages) {
         auto* cpu = qobject_cast<CPUUsageVC*>(energy->pageController()->page(0));
         ASSERT_NE(cpu, nullptr);
         cpu->tableView()->selectRow(1);
-        ASSERT_TRUE(
-            window.grab().save(QStringLiteral("%1/energy-cpu-%2.png").arg(artifactsDir(), paletteName)));
+        ASSERT_TRUE(window.grab().save(
+            QStringLiteral("%1/energy-cpu-%2.png").arg(ScreenshotKit::artifactsDir(), paletteName)));
 
         QTest::mouseClick(energy->batteryUsageButton(), Qt::LeftButton);
         driver.run(400);
         h.queues.databaseSync([] {});
         QCoreApplication::processEvents();
-        ASSERT_TRUE(window.grab().save(
-            QStringLiteral("%1/energy-battery-usage-%2.png").arg(artifactsDir(), paletteName)));
+        ASSERT_TRUE(window.grab().save(QStringLiteral("%1/energy-battery-usage-%2.png")
+                                           .arg(ScreenshotKit::artifactsDir(), paletteName)));
 
         window.selectMenuRow(MainViewController::Screen::saveBatteryPower);
         driver.run(600);
-        ASSERT_TRUE(
-            window.grab().save(QStringLiteral("%1/save-power-%2.png").arg(artifactsDir(), paletteName)));
+        ASSERT_TRUE(window.grab().save(
+            QStringLiteral("%1/save-power-%2.png").arg(ScreenshotKit::artifactsDir(), paletteName)));
         window.hide();
         QApplication::setPalette(previous);
     }
@@ -194,7 +176,7 @@ protected:
 };
 
 TEST_F(PopupScreenshotTest, SavesThePopupWithItsFourPanels) {
-    ASSERT_TRUE(QDir().mkpath(artifactsDir()));
+    ASSERT_TRUE(QDir().mkpath(ScreenshotKit::artifactsDir()));
     useIconTheme();
     kit.sample(applications);
     for (const auto& [paletteName, palette] : palettes()) {
@@ -206,8 +188,8 @@ TEST_F(PopupScreenshotTest, SavesThePopupWithItsFourPanels) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
         emit manager->cpuUsageDidUpdate(7.5, 18.25, 74.25);
         QCoreApplication::processEvents();
-        ASSERT_TRUE(
-            menu->grab().save(QStringLiteral("%1/popup-energy-%2.png").arg(artifactsDir(), paletteName)));
+        ASSERT_TRUE(menu->grab().save(
+            QStringLiteral("%1/popup-energy-%2.png").arg(ScreenshotKit::artifactsDir(), paletteName)));
         menu->hide();
         QApplication::setPalette(previous);
     }

@@ -3,6 +3,7 @@
 
 #include "HistoryPageKit.h"
 #include "support/ManualAnimationDriver.h"
+#include "support/ScreenshotKit.h"
 #include "windows/ChartPageController.h"
 #include "windows/ChartView.h"
 #include "windows/ToggleButton.h"
@@ -15,29 +16,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
-
-QString artifactsDir() {
-    return QStringLiteral(KORVALEN_BINARY_DIR "/artifacts");
-}
-
-QPalette darkPalette() {
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(43, 43, 48));
-    p.setColor(QPalette::WindowText, QColor(236, 236, 240));
-    p.setColor(QPalette::Base, QColor(32, 32, 36));
-    p.setColor(QPalette::Text, QColor(236, 236, 240));
-    p.setColor(QPalette::Button, QColor(58, 58, 64));
-    p.setColor(QPalette::ButtonText, QColor(236, 236, 240));
-    p.setColor(QPalette::Highlight, QColor(21, 126, 251));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    return p;
-}
-
-} // namespace
-
 TEST(HistoryScreenshotTest, SavesEachChartInEachPeriodInLightAndDark) {
-    ASSERT_TRUE(QDir().mkpath(artifactsDir()));
+    ASSERT_TRUE(QDir().mkpath(ScreenshotKit::artifactsDir()));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ManualAnimationDriver driver;
     HistoryPageKit kit;
@@ -51,7 +31,7 @@ TEST(HistoryScreenshotTest, SavesEachChartInEachPeriodInLightAndDark) {
         {"dayButton", "day"}, {"weekButton", "week"}, {"monthButton", "month"}, {"yearButton", "year"}};
     for (const auto& [paletteName, palette] :
          {std::make_pair("light", QApplication::style()->standardPalette()),
-          std::make_pair("dark", darkPalette())}) {
+          std::make_pair("dark", ScreenshotKit::darkPalette())}) {
         // As a desktop theme does: for the whole application.
         const QPalette previous = QApplication::palette();
         QApplication::setPalette(palette);
@@ -71,7 +51,7 @@ TEST(HistoryScreenshotTest, SavesEachChartInEachPeriodInLightAndDark) {
                 kit.drain();
                 driver.run(50);
                 const QString file = QStringLiteral("%1/history-%2-%3-%4.png")
-                                         .arg(artifactsDir(), typeName, modeName, paletteName);
+                                         .arg(ScreenshotKit::artifactsDir(), typeName, modeName, paletteName);
                 ASSERT_TRUE(page->grab().save(file)) << file.toStdString();
                 QWidget* current = page->pageController()->page(page->pageController()->currentIndex());
                 auto* chart = current->findChild<ChartView*>();
@@ -83,7 +63,7 @@ TEST(HistoryScreenshotTest, SavesEachChartInEachPeriodInLightAndDark) {
         kit.setSetting("isEnableHistoryLogging", false);
         driver.run(400);
         const QString disabled =
-            QStringLiteral("%1/history-disabled-%2.png").arg(artifactsDir(), paletteName);
+            QStringLiteral("%1/history-disabled-%2.png").arg(ScreenshotKit::artifactsDir(), paletteName);
         ASSERT_TRUE(page->grab().save(disabled));
         kit.setSetting("isEnableHistoryLogging", true);
         driver.run(400);

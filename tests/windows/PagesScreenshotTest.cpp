@@ -7,6 +7,7 @@
 #include "platform/linux/SysfsPowerSourceService.h"
 #include "support/BatteryHarness.h"
 #include "support/ManualAnimationDriver.h"
+#include "support/ScreenshotKit.h"
 #include "windows/AboutViewController.h"
 #include "windows/AboutWindowsController.h"
 #include "windows/BatteryHealthVC.h"
@@ -53,7 +54,7 @@ class PagesScreenshot : public ::testing::TestWithParam<Variant> {};
 
 TEST_P(PagesScreenshot, SavesBothPagesInTheMainWindow) {
     const Variant& v = GetParam();
-    const QString dir = QStringLiteral(KORVALEN_BINARY_DIR "/artifacts");
+    const QString dir = ScreenshotKit::artifactsDir();
     ASSERT_TRUE(QDir().mkpath(dir));
     const QPalette original = QApplication::palette();
     if (v.dark)
@@ -121,7 +122,7 @@ class SmallWindowsScreenshot : public ::testing::TestWithParam<bool> {};
 TEST_P(SmallWindowsScreenshot, SavesTheAboutWindowAndThePermissionAlert) {
     const bool dark = GetParam();
     const QString suffix = dark ? "-dark.png" : "-light.png";
-    const QString dir = QStringLiteral(KORVALEN_BINARY_DIR "/artifacts");
+    const QString dir = ScreenshotKit::artifactsDir();
     ASSERT_TRUE(QDir().mkpath(dir));
     const QPalette original = QApplication::palette();
     if (dark)

@@ -1,6 +1,7 @@
 // Saves each preference pane as a user sees it, in a light and a dark palette, as artefacts of the
 // run (build/artifacts/preferences-*.png).
 
+#include "support/ScreenshotKit.h"
 #include "windows/ApplicationChooserDialog.h"
 #include "windows/PreferencesKit.h"
 #include "windows/QuitAppsPrefController.h"
@@ -45,7 +46,7 @@ QPalette darkPalette() {
 } // namespace
 
 TEST(PreferencesScreenshotTest, SavesEveryPaneInLightAndDark) {
-    const QString dir = QStringLiteral(KORVALEN_BINARY_DIR "/artifacts");
+    const QString dir = ScreenshotKit::artifactsDir();
     ASSERT_TRUE(QDir().mkpath(dir));
     const QPalette light = QApplication::palette();
     for (const bool isDark : {false, true}) {

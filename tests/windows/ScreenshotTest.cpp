@@ -11,6 +11,7 @@
 #include "statusbar/SecondaryLabel.h"
 #include "statusbar/StatusBarFixture.h"
 #include "support/ManualAnimationDriver.h"
+#include "support/ScreenshotKit.h"
 #include "windows/FlightModeManagerControls.h"
 #include "windows/MainViewController.h"
 #include "windows/StatusBarPanels.h"
@@ -29,10 +30,6 @@
 namespace {
 
 const char* childVariable = "KORVALEN_SCREENSHOT_CHILD";
-
-QString artifactsDir() {
-    return QStringLiteral(KORVALEN_BINARY_DIR "/artifacts");
-}
 
 // A dark palette of the kind desktops hand out in their dark styles.
 QPalette darkPalette() {
@@ -93,14 +90,14 @@ protected:
 };
 
 TEST_F(ScreenshotTest, SavesTheStatusPopupAndTheMainWindow) {
-    const QString popupFile = artifactsDir() + "/status-popup.png";
-    const QString mainFile = artifactsDir() + "/main-window.png";
-    const QString historyFile = artifactsDir() + "/main-window-history.png";
-    const QString popupDarkFile = artifactsDir() + "/status-popup-dark.png";
-    const QString mainDarkFile = artifactsDir() + "/main-window-dark.png";
-    const QString smallestFile = artifactsDir() + "/main-window-smallest.png";
+    const QString popupFile = ScreenshotKit::artifactsDir() + "/status-popup.png";
+    const QString mainFile = ScreenshotKit::artifactsDir() + "/main-window.png";
+    const QString historyFile = ScreenshotKit::artifactsDir() + "/main-window-history.png";
+    const QString popupDarkFile = ScreenshotKit::artifactsDir() + "/status-popup-dark.png";
+    const QString mainDarkFile = ScreenshotKit::artifactsDir() + "/main-window-dark.png";
+    const QString smallestFile = ScreenshotKit::artifactsDir() + "/main-window-smallest.png";
     const QStringList files{popupFile, mainFile, historyFile, popupDarkFile, mainDarkFile, smallestFile};
-    ASSERT_TRUE(QDir().mkpath(artifactsDir()));
+    ASSERT_TRUE(QDir().mkpath(ScreenshotKit::artifactsDir()));
 
     if (!runsOnOwnDisplay() && !qEnvironmentVariableIsEmpty("DISPLAY")) {
         for (const QString& file : files)
@@ -212,7 +209,7 @@ namespace {
 
 // The popup on a machine without a battery, in a light and a dark palette.
 TEST_F(ScreenshotTest, SavesTheStatusPopupWithoutABattery) {
-    ASSERT_TRUE(QDir().mkpath(artifactsDir()));
+    ASSERT_TRUE(QDir().mkpath(ScreenshotKit::artifactsDir()));
     hasReader = false;
     deliver();
     StatusBarMenu* menu = manager->statusBarMenu();
@@ -226,7 +223,7 @@ TEST_F(ScreenshotTest, SavesTheStatusPopupWithoutABattery) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
         QCoreApplication::processEvents();
         EXPECT_EQ(menu->findChild<QLabel*>("timeRemainingTitle")->text(), "No battery");
-        ASSERT_TRUE(menu->grab().save(artifactsDir() + file));
+        ASSERT_TRUE(menu->grab().save(ScreenshotKit::artifactsDir() + file));
         menu->hide();
     }
     QApplication::setPalette(light);

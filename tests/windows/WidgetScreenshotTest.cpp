@@ -5,6 +5,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/QueueManager.h"
 #include "foundation/UserDefaults.h"
+#include "support/ScreenshotKit.h"
 #include "windows/WidgetController.h"
 #include "windows/WidgetTopWindowsController.h"
 
@@ -39,7 +40,7 @@ class WidgetScreenshot : public ::testing::TestWithParam<Variant> {};
 
 TEST_P(WidgetScreenshot, SavesTheWidgetOnADesktop) {
     const Variant& v = GetParam();
-    const QString dir = QStringLiteral(KORVALEN_BINARY_DIR "/artifacts");
+    const QString dir = ScreenshotKit::artifactsDir();
     ASSERT_TRUE(QDir().mkpath(dir));
     const QPalette original = QApplication::palette();
     if (v.dark)
