@@ -76,7 +76,9 @@ Committed runAndKill(const QString& folder, int batches) {
         }
     }
     EXPECT_EQ(child.state(), QProcess::Running) << child.readAllStandardError().toStdString();
-    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    // Only while it runs: an ended child's pid reads 0, and kill(0) would reach every test of the run.
+    if (const qint64 pid = child.processId(); pid > 0)
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
     child.waitForFinished(10000);
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
     return last;

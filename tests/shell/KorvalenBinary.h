@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QString>
+#include <csignal>
+#include <sys/types.h>
 
 struct KorvalenBinary {
     // The caller's environment with HOME at `home` and each XDG folder made below it (the
@@ -22,6 +24,13 @@ struct KorvalenBinary {
         env.insert("HOME", home);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         return env;
+    }
+
+    // Sends `signal` to the program while it runs. Once it has ended its pid reads 0, and kill(0)
+    // would reach the test's whole process group, which the other tests of the run share.
+    static void signal(const QProcess& process, int signal) {
+        if (const qint64 pid = process.processId(); pid > 0)
+            ::kill(pid_t(pid), signal);
     }
 
     // Starts the application in `environment`, its output and errors on one channel.

@@ -52,7 +52,7 @@ TEST_P(KorvalenBinaryTest, RunsUntilTheSignalThenShutsDownAndExitsZero) {
     EXPECT_FALSE(second->readAll().contains("Korvalen: running"));
     EXPECT_EQ(running->state(), QProcess::Running);
 
-    ::kill(pid_t(running->processId()), GetParam());
+    KorvalenBinary::signal(*running, GetParam());
     ASSERT_TRUE(running->waitForFinished(10000));
     output += running->readAll();
     EXPECT_EQ(running->exitStatus(), QProcess::NormalExit);
@@ -79,6 +79,7 @@ TEST_F(KorvalenHostileBinaryTest, ASecondLaunchNamesAStoppedInstance) {
     QByteArray output;
     ASSERT_TRUE(waitForOutput(*running, output, "Korvalen: running")) << output.toStdString();
     const pid_t pid = pid_t(running->processId());
+    ASSERT_GT(pid, 0);
     ::kill(pid, SIGSTOP);
     auto second = start();
     const bool finished = second->waitForFinished(10000);
@@ -113,7 +114,7 @@ TEST_F(KorvalenHostileBinaryTest, StartsAndQuitsAmongPipesAndCraftedFiles) {
     EXPECT_TRUE(output.contains("Korvalen.plist.unreadable-")) << output.toStdString();
     QElapsedTimer stopping;
     stopping.start();
-    ::kill(pid_t(running->processId()), SIGTERM);
+    KorvalenBinary::signal(*running, SIGTERM);
     ASSERT_TRUE(running->waitForFinished(10000));
     EXPECT_LT(stopping.elapsed(), 5000);
     EXPECT_EQ(running->exitStatus(), QProcess::NormalExit);
@@ -149,7 +150,7 @@ TEST_F(KorvalenHostileBinaryTest, RunsOnWhenItsOutputIsAClosedPipe) {
     ASSERT_TRUE(second->waitForFinished(10000));
     EXPECT_EQ(second->exitCode(), 0) << second->readAll().toStdString();
     EXPECT_EQ(running.state(), QProcess::Running);
-    ::kill(pid_t(running.processId()), SIGTERM);
+    KorvalenBinary::signal(running, SIGTERM);
     ASSERT_TRUE(running.waitForFinished(10000));
     EXPECT_EQ(running.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(running.exitCode(), 0);
