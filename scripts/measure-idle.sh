@@ -12,15 +12,23 @@ if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${KORVALEN_MEASURE_INNER:-}" 
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/home"
+mkdir -p "$work/home" "$work/run"
+chmod 700 "$work/run"
 cp -r "$here/tests/fixtures/sysfs/energy-laptop-discharging" "$work/sysfs"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 export XDG_CACHE_HOME="$work/home/.cache" XDG_STATE_HOME="$work/home/.local/state"
+# A runtime folder of its own, so an instance running elsewhere does not turn this one away.
+export XDG_RUNTIME_DIR="$work/run"
 export KORVALEN_PLATFORM=linux KORVALEN_SYSFS_ROOT="$work/sysfs" QT_QPA_PLATFORM=offscreen
 "$build/korvalen" >"$work/log" 2>&1 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 sleep 10 # past start-up
+if ! kill -0 "$pid" 2>/dev/null; then
+    echo "the application exited during start-up:" >&2
+    cat "$work/log" >&2
+    exit 1
+fi
 
 # nanoseconds on the processor (threads + reaped children), context switches, threads, RSS KiB
 snapshot() {

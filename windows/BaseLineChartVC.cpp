@@ -7,7 +7,6 @@
 #include "windows/ChartStyle.h"
 #include "windows/LineChartView.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 BaseLineChartVC::BaseLineChartVC(const QString& identifier, ChartPageEnvironment environment, QWidget* parent)
@@ -89,13 +88,7 @@ void BaseLineChartVC::load(HistoryDateMode mode, std::optional<QDateTime> start,
                            Completion completion) {
     // A page asked before it was first shown is styled first.
     loadViewIfNeeded();
-    QPointer<BaseLineChartVC> self(this);
-    DataCompletion apply = [self, mode, start, end,
-                            completion = std::move(completion)](std::optional<LineChartData> data) {
-        if (self)
-            self->setChartData(std::move(data), mode, start, end);
-        if (completion)
-            completion();
-    };
+    DataCompletion apply =
+        showOnPage<BaseLineChartVC, LineChartData>(this, mode, start, end, std::move(completion));
     m_environment.queues.databaseAsync(chartJob(mode, start, end, std::move(apply)));
 }

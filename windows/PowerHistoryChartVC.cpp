@@ -8,7 +8,6 @@
 #include "windows/BarChartView.h"
 #include "windows/ChartStyle.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 PowerHistoryChartVC::PowerHistoryChartVC(ChartPageEnvironment environment,
@@ -81,14 +80,8 @@ void PowerHistoryChartVC::load(HistoryDateMode mode, std::optional<QDateTime> st
                                std::optional<QDateTime> end, Completion completion) {
     // A page asked before it was first shown is styled first.
     loadViewIfNeeded();
-    QPointer<PowerHistoryChartVC> self(this);
     PowerDataProvider::Completion apply =
-        [self, mode, start, end, completion = std::move(completion)](std::optional<BarChartData> data) {
-            if (self)
-                self->setChartData(std::move(data), mode, start, end);
-            if (completion)
-                completion();
-        };
+        showOnPage<PowerHistoryChartVC, BarChartData>(this, mode, start, end, std::move(completion));
     // The job holds the provider, never the page: the page is touched only on the main queue.
     m_environment.queues.databaseAsync([provider = m_provider, mode, start, end, apply = std::move(apply)] {
         provider->makePowerChartData(mode, start, end, apply);

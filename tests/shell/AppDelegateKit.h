@@ -12,6 +12,8 @@
 #include "platform/sim/SimPlatform.h"
 #include "shell/AppDelegate.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QString>
 #include <memory>
 
@@ -55,3 +57,13 @@ struct AppDelegateLaunch : AppDelegateKit {
 
     AppDelegate delegate;
 };
+
+// Runs the event loop until `done` holds, at most a few seconds (reads hop through the pool).
+template <typename Predicate>
+bool spinUntil(Predicate done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}

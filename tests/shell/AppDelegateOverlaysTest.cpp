@@ -17,15 +17,6 @@
 
 namespace {
 
-template <typename Predicate>
-bool spinUntil(Predicate done) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 struct OverlaysLaunch : AppDelegateLaunch {
     OverlaysLaunch(bool widget, bool assistant) {
         defaults.set("isNotQuitApplication", true);

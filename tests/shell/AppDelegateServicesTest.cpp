@@ -19,16 +19,6 @@
 
 namespace {
 
-// Runs the event loop until `done` holds, at most a few seconds (reads hop through the pool).
-template <typename Predicate>
-bool spinUntil(Predicate done) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 struct ServicesLaunch : AppDelegateLaunch {
     explicit ServicesLaunch(const QString& dataFolder)
         : AppDelegateLaunch({}, shippedDefaults, dataFolder) {
