@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # Idle cost of the built application on the Linux platform over a discharging sysfs fixture, in a
-# private D-Bus session with a throw-away home: processor time a minute (all threads, from
-# schedstat, plus reaped children), context switches a second, threads and resident memory.
+# private D-Bus session with a status-item watcher stand-in and a throw-away home: processor time
+# a minute (all threads, from schedstat, plus reaped children), context switches a second, threads
+# and resident memory.
 # Usage: scripts/measure-idle.sh [seconds=200]   (KORVALEN_BUILD_DIR picks the build)
+#        scripts/measure-idle.sh --long           one hour, a line at every energy sample (180 s)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${KORVALEN_BUILD_DIR:-$here/build}
-seconds=${1:-200}
+step=0
+if [ "${1:-}" = "--long" ]; then
+    seconds=3600
+    step=180
+else
+    seconds=${1:-200}
+fi
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${KORVALEN_MEASURE_INNER:-}" ]; then
     exec env KORVALEN_MEASURE_INNER=1 dbus-run-session -- bash "$0" "$@"
 fi
@@ -20,12 +28,35 @@ export XDG_CACHE_HOME="$work/home/.cache" XDG_STATE_HOME="$work/home/.local/stat
 # A runtime folder of its own, so an instance running elsewhere does not turn this one away.
 export XDG_RUNTIME_DIR="$work/run"
 export KORVALEN_PLATFORM=linux KORVALEN_SYSFS_ROOT="$work/sysfs" QT_QPA_PLATFORM=offscreen
+unset XDG_CURRENT_DESKTOP
+
+# The watcher stand-in runs in its own process, so it is not counted; Debian's python3 has dbusmock.
+watcher=org.kde.StatusNotifierWatcher
+/usr/bin/python3 -m dbusmock --session --template "$here/tests/fixtures/statusbar/status_notifier_watcher.py" \
+    >"$work/watcher.log" 2>&1 &
+watcher_pid=$!
+registered() {
+    dbus-send --session --print-reply --dest=$watcher /StatusNotifierWatcher \
+        org.freedesktop.DBus.Properties.Get string:$watcher string:RegisteredStatusNotifierItems 2>/dev/null
+}
+for _ in $(seq 50); do registered >/dev/null && break; sleep 0.1; done
+if ! registered >/dev/null; then
+    echo "the watcher stand-in did not start:" >&2
+    cat "$work/watcher.log" >&2
+    exit 1
+fi
+
 "$build/korvalen" >"$work/log" 2>&1 &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill "$pid" "$watcher_pid" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
 sleep 10 # past start-up
 if ! kill -0 "$pid" 2>/dev/null; then
     echo "the application exited during start-up:" >&2
+    cat "$work/log" >&2
+    exit 1
+fi
+if ! registered | grep -q 'string "'; then
+    echo "the status item did not register with the watcher:" >&2
     cat "$work/log" >&2
     exit 1
 fi
@@ -50,7 +81,16 @@ snapshot() {
 }
 
 read -r ns1 sw1 _ rss1 <<<"$(snapshot)"
-sleep "$seconds"
+if [ "$step" -gt 0 ]; then
+    for ((at = step; at <= seconds; at += step)); do
+        sleep "$step"
+        read -r ns sw threads rss <<<"$(snapshot)"
+        awk -v at=$at -v ns=$((ns - ns1)) -v sw=$((sw - sw1)) -v t="$threads" -v r="$rss" \
+            'BEGIN { printf "%5d s: %.2f ms processor a minute, %.3f context switches a second, %d threads, resident %.2f MiB\n", at, ns / 1e6 / (at / 60), sw / at, t, r / 1024 }'
+    done
+else
+    sleep "$seconds"
+fi
 read -r ns2 sw2 threads rss2 <<<"$(snapshot)"
 awk -v ns=$((ns2 - ns1)) -v sw=$((sw2 - sw1)) -v s="$seconds" -v t="$threads" -v r1="$rss1" -v r2="$rss2" \
     'BEGIN { printf "over %d s: %.2f ms processor a minute, %.3f context switches a second, %d threads, resident %.1f -> %.1f MiB\n", s, ns / 1e6 / (s / 60), sw / s, t, r1 / 1024, r2 / 1024 }'
