@@ -86,10 +86,15 @@ bool ConcurrentQueue::headCanStart() const {
 }
 
 void ConcurrentQueue::wakeOneWorker() {
+    // A worker on its way takes whatever job it finds, also when the one it came for went to a
+    // worker that was running: while as many are on their way as jobs wait, none is needed.
+    if (m_wakesPending + m_workersStarting >= static_cast<int>(m_jobs.size()))
+        return;
     if (m_idleWorkers > m_wakesPending) {
         ++m_wakesPending;
         m_workCv.notify_one();
     } else if (static_cast<int>(m_threads.size()) < m_width && !m_stopping) {
+        ++m_workersStarting;
         m_threads.emplace_back([this] { worker(); });
     }
     // Otherwise every worker is busy and takes the job when it finishes its own.
@@ -102,13 +107,19 @@ void ConcurrentQueue::wakeCallers() {
 
 void ConcurrentQueue::worker() {
     std::unique_lock lock(m_mutex);
+    --m_workersStarting;
     for (;;) {
         if (!headCanStart() && !(m_stopping && m_jobs.empty())) {
             ++m_idleWorkers;
-            m_workCv.wait(lock, [&] { return headCanStart() || (m_stopping && m_jobs.empty()); });
+            // Every return from the wait uses up a wake, also when a worker that was running took
+            // the job first and this one waits again: a wake counted as pending for ever would
+            // start new workers beside idle ones and, at the pool's width, wake none at all.
+            do {
+                m_workCv.wait(lock);
+                if (m_wakesPending > 0)
+                    --m_wakesPending;
+            } while (!headCanStart() && !(m_stopping && m_jobs.empty()));
             --m_idleWorkers;
-            if (m_wakesPending > 0)
-                --m_wakesPending;
         }
         if (m_jobs.empty())
             return;

@@ -66,7 +66,10 @@ private:
     bool m_barrierRunning = false;
     bool m_stopping = false;
     int m_idleWorkers = 0;
+    // Workers on their way to the queue: woken from their wait, or started and not yet there.
+    // Each takes the head job it finds, whichever job it was woken or started for.
     int m_wakesPending = 0;
+    int m_workersStarting = 0;
     int m_callersWaiting = 0;
     std::vector<std::thread> m_threads;
 };

@@ -195,6 +195,35 @@ TEST(ConcurrentQueue, OneJobAtATimeStartsOneWorker) {
     EXPECT_EQ(queue.threadCount(), 1);
 }
 
+// The pool starts no more workers than jobs run at once. Two jobs queued together start two, not
+// a third for the second while the second worker is on its way. Then the pattern of the
+// power-supply poll: a job queues its follow-up just before it ends, and the worker that ran it
+// takes the follow-up itself before the worker woken for it gets there; the pool stays at two
+// workers, and every job runs.
+TEST(ConcurrentQueue, StartsNoMoreWorkersThanJobsRunAtOnce) {
+    ConcurrentQueue queue("test.followup", 4);
+    std::atomic<bool> release{false};
+    for (int i = 0; i < 2; ++i)
+        queue.async([&] {
+            while (!release.load())
+                std::this_thread::yield();
+        });
+    release = true;
+    queue.syncBarrier([] {});
+    ASSERT_EQ(queue.threadCount(), 2) << "two jobs at once";
+    for (int i = 0; i < 200; ++i) {
+        std::atomic<bool> followed{false};
+        queue.async([&] { queue.async([&] { followed = true; }); });
+        QElapsedTimer t;
+        t.start();
+        while (!followed.load() && t.elapsed() < 5000)
+            std::this_thread::yield();
+        ASSERT_TRUE(followed.load()) << "round " << i << ": a job was left queued";
+        queue.syncBarrier([] {});
+    }
+    EXPECT_EQ(queue.threadCount(), 2);
+}
+
 TEST(ConcurrentQueue, SyncBarrierOnTheCallerKeepsOrderWithQueuedJobs) {
     ConcurrentQueue queue("test.callerbarrier", 4);
     std::atomic<bool> release{false};
