@@ -1,7 +1,6 @@
 #include "platform/linux/ProcCpuSampler.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <dirent.h>
@@ -45,15 +44,13 @@ ProcCpuSampler::Snapshot ProcCpuSampler::take() const {
     Snapshot snapshot;
     DIR* dir = ::opendir(m_procRoot.c_str());
     if (dir) {
+        snapshot.processes.reserve(512);
         while (const dirent* entry = ::readdir(dir)) {
-            int pid = 0;
-            const char* name = entry->d_name;
-            const char* end = name + std::char_traits<char>::length(name);
-            auto [ptr, ec] = std::from_chars(name, end, pid);
-            if (ec != std::errc() || ptr != end || pid <= 0)
+            const int pid = ProcStat::pidOfName(entry->d_name);
+            if (pid == 0)
                 continue;
             // A process that ends between the listing and the read is simply not in the sample.
-            if (auto stat = ProcStat::read(m_procRoot, pid))
+            if (auto stat = ProcStat::readAt(::dirfd(dir), pid))
                 snapshot.processes.push_back({pid, stat->starttime, stat->utime + stat->stime});
         }
         ::closedir(dir);

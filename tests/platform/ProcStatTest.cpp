@@ -58,6 +58,17 @@ INSTANTIATE_TEST_SUITE_P(
                  '?', 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ProcStat, TellsKernelThreadsByTheirFlags) {
+    // kthreadd's flags 0x208040 hold PF_KTHREAD; a shell's 0x400100 do not.
+    const auto kernel =
+        ProcStat::parse(std::string("2 (kthreadd) S 0 0 0 0 -1 2129984 0 0 0 0 0 0 0 0") + tail);
+    const auto shell =
+        ProcStat::parse(std::string("42 (bash) S 1 42 42 0 -1 4194560 10 0 0 0 300 45 0 0") + tail);
+    ASSERT_TRUE(kernel && shell);
+    EXPECT_TRUE(kernel->isKernelThread());
+    EXPECT_FALSE(shell->isKernelThread());
+}
+
 TEST(ProcCpuSampler, MeasuresTheIntervalOfProcessesSeenTwice) {
     const ProcCpuSampler sampler("/nonexistent", 100);
     ProcCpuSampler::Snapshot before{1000.0, {{1, 10, 500}, {2, 20, 100}, {3, 30, 0}, {4, 40, 900}}};
