@@ -73,9 +73,10 @@ BENCHMARK(BM_ProcSnapshotOfThisMachine);
 static void BM_ToolWorkOfThisMachine(benchmark::State& state) {
     const ProcCpuSampler sampler;
     for (auto _ : state) {
-        const auto before = sampler.take();
+        ProcCpuSampler::StatFiles files;
+        const auto before = sampler.take(&files);
         std::string text = ProcCpuSampler::format(sampler.sinceStart(before));
-        text += ProcCpuSampler::format(sampler.between(before, sampler.take()));
+        text += ProcCpuSampler::format(sampler.between(before, sampler.take(&files)));
         benchmark::DoNotOptimize(text);
     }
 }

@@ -71,32 +71,41 @@ int ProcStat::openRegularFileAt(int dirFd, const char* path) {
     return fd;
 }
 
-namespace {
-std::optional<ProcStat> readOpen(int fd, int pid) {
+std::optional<ProcStat> ProcStat::readFrom(int fd, int pid) {
     if (fd < 0)
         return std::nullopt;
     // A stat line is a few hundred bytes; the name is at most 64.
     char buffer[4096];
-    const ssize_t size = ::read(fd, buffer, sizeof buffer);
-    ::close(fd);
+    const ssize_t size = ::pread(fd, buffer, sizeof buffer, 0);
     if (size <= 0)
         return std::nullopt;
-    auto stat = ProcStat::parse(std::string_view(buffer, std::size_t(size)));
+    auto stat = parse(std::string_view(buffer, std::size_t(size)));
     if (stat && stat->pid != pid)
         return std::nullopt;
     return stat;
 }
-} // namespace
 
 std::optional<ProcStat> ProcStat::read(const std::string& procRoot, int pid) {
     const std::string path = procRoot + "/" + std::to_string(pid) + "/stat";
-    return readOpen(openRegularFile(path.c_str()), pid);
+    const int fd = openRegularFile(path.c_str());
+    auto stat = readFrom(fd, pid);
+    if (fd >= 0)
+        ::close(fd);
+    return stat;
+}
+
+int ProcStat::openAt(int procRootFd, int pid) {
+    char path[32];
+    std::snprintf(path, sizeof path, "%d/stat", pid);
+    return openRegularFileAt(procRootFd, path);
 }
 
 std::optional<ProcStat> ProcStat::readAt(int procRootFd, int pid) {
-    char path[32];
-    std::snprintf(path, sizeof path, "%d/stat", pid);
-    return readOpen(openRegularFileAt(procRootFd, path), pid);
+    const int fd = openAt(procRootFd, pid);
+    auto stat = readFrom(fd, pid);
+    if (fd >= 0)
+        ::close(fd);
+    return stat;
 }
 
 int ProcStat::pidOfName(std::string_view name) {

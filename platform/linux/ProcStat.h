@@ -29,6 +29,10 @@ struct ProcStat {
     // The same, relative to an open procfs root: a scan lists the root once and spares every
     // read the walk from the file-system root.
     static std::optional<ProcStat> readAt(int procRootFd, int pid);
+    // The two halves of readAt, for a reader that keeps the file open between reads: the open
+    // file (-1 when gone or not a regular file), and its line read again from the start.
+    static int openAt(int procRootFd, int pid);
+    static std::optional<ProcStat> readFrom(int fd, int pid);
     // The pid that a procfs entry's name is; 0 when it is not one.
     static int pidOfName(std::string_view name);
     // Opens a file for reading without ever waiting on it: non-blocking, and refused (-1) unless
