@@ -112,12 +112,12 @@ QList<RunningApplicationPtr> ProcWorkspace::runningApplications() {
         processes.reserve(m_identities.size() + 64);
         // One listing of the root and one read of each process's stat line, relative to it: what
         // a process is was read when it was first seen.
-        DIR* dir = ::opendir(QFile::encodeName(m_procRoot).constData());
-        while (const dirent* item = dir ? ::readdir(dir) : nullptr) {
+        DIR* root = ::opendir(QFile::encodeName(m_procRoot).constData());
+        while (const dirent* item = root ? ::readdir(root) : nullptr) {
             const int pid = ProcStat::pidOfName(item->d_name);
             if (pid == 0)
                 continue;
-            auto stat = ProcStat::readAt(::dirfd(dir), pid);
+            auto stat = ProcStat::readAt(::dirfd(root), pid);
             if (!stat)
                 continue;
             Process process{std::move(*stat), nullptr, {}};
@@ -149,8 +149,8 @@ QList<RunningApplicationPtr> ProcWorkspace::runningApplications() {
             }
             processes.insert(pid, std::move(process));
         }
-        if (dir)
-            ::closedir(dir);
+        if (root)
+            ::closedir(root);
         // Forget the processes that ended.
         for (auto it = m_identities.begin(); it != m_identities.end();)
             it = processes.contains(it.key()) ? std::next(it) : m_identities.erase(it);
