@@ -20,6 +20,8 @@ if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${KORVALEN_MEASURE_INNER:-}" 
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# A stopped measurement takes its application and watcher with it.
+trap 'exit 143' INT TERM
 mkdir -p "$work/home" "$work/run"
 chmod 700 "$work/run"
 cp -r "$here/tests/fixtures/sysfs/energy-laptop-discharging" "$work/sysfs"
