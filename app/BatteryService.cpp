@@ -259,16 +259,33 @@ void BatteryService::parseBatteryProperties(const QVariantMap& registry, const Q
     v.batteryDebugRawDict = registry;
     v.batteryDebugInfo = description;
 
-    refreshAverageTimePerCharge(v);
+    refreshAverageTimePerCharge(v, today);
     storeValues(v, sequence);
 }
 
-void BatteryService::refreshAverageTimePerCharge(BatteryValues& values) {
+bool BatteryService::isAverageTimeTakenOn(const QDate& day) const {
+    std::lock_guard lock(m_averageTimeMutex);
+    return m_dateOfAverageTimeUpdated &&
+           m_dateOfAverageTimeUpdated->toTimeZone(m_clock.timeZone()).date() == day;
+}
+
+void BatteryService::refreshAverageTimePerCharge(BatteryValues& values, const QDate& today) {
+    // The store is asked at most once a calendar day. On a day it has answered (or with no store
+    // to ask), the read keeps the value it has and needs no turn on the database queue, whose
+    // round trip to its thread would cost more than the rest of the read.
+    bool hasSource = false;
+    {
+        std::lock_guard lock(m_sourceMutex);
+        hasSource = bool(m_averageTimeSource);
+    }
+    if (!hasSource || isAverageTimeTakenOn(today)) {
+        values.averageTimePerCharge = read(&BatteryValues::averageTimePerCharge);
+        return;
+    }
     m_queues.databaseSync([&] {
         const QDateTime now = m_clock.now();
         values.averageTimePerCharge = read(&BatteryValues::averageTimePerCharge);
-        if (m_dateOfAverageTimeUpdated &&
-            m_dateOfAverageTimeUpdated->toTimeZone(m_clock.timeZone()).date() == m_clock.localNow().date())
+        if (isAverageTimeTakenOn(m_clock.localNow().date()))
             return;
         AverageTimeSource source;
         {
@@ -281,7 +298,10 @@ void BatteryService::refreshAverageTimePerCharge(BatteryValues& values) {
         // A store that could not answer is asked again by the next read.
         if (!reply.answered)
             return;
-        m_dateOfAverageTimeUpdated = now;
+        {
+            std::lock_guard lock(m_averageTimeMutex);
+            m_dateOfAverageTimeUpdated = now;
+        }
         values.averageTimePerCharge = reply.text;
     });
 }

@@ -129,7 +129,9 @@ public:
 private:
     void parseBatteryProperties(const QVariantMap& registry, const QVariantMap& description,
                                 quint64 sequence);
-    void refreshAverageTimePerCharge(BatteryValues& values);
+    // `today` is the reading's local date.
+    void refreshAverageTimePerCharge(BatteryValues& values, const QDate& today);
+    bool isAverageTimeTakenOn(const QDate& day) const;
     void storeValues(const BatteryValues& values, quint64 sequence);
     void clearValues(quint64 sequence);
     void startUpdateTimer(std::optional<bool> externalPower);
@@ -154,7 +156,8 @@ private:
     quint64 m_committedSequence = 0;
     std::atomic<quint64> m_readSequence{0};
 
-    // Touched only on the database queue.
+    // Set only on the database queue; read by every read to skip the queue.
+    mutable std::mutex m_averageTimeMutex;
     std::optional<QDateTime> m_dateOfAverageTimeUpdated;
     std::mutex m_sourceMutex;
     AverageTimeSource m_averageTimeSource;

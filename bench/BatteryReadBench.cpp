@@ -19,8 +19,14 @@ static void BM_SysfsRead(benchmark::State& state) {
 }
 BENCHMARK(BM_SysfsRead);
 
-// The battery reader over the fixture, with collaborators of its own.
+// The battery reader over the fixture, with collaborators of its own and a history store that
+// answers the day's average time per charge, as the application has.
 struct FixtureReader {
+    FixtureReader() {
+        battery.setAverageTimeSource([] {
+            return BatteryService::AverageTimeReply{true, QStringLiteral("5:00")};
+        });
+    }
     ManualClock clock;
     QueueManager queues{&clock};
     NotificationCenter center;

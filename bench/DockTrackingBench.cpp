@@ -47,6 +47,7 @@ struct Bench {
                                                            workspace,
                                                            dock,
                                                            [this] { return applications; },
+                                                           {},
                                                            [] { return std::optional<bool>(false); },
                                                            [] {},
                                                            [] {},

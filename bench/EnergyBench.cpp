@@ -1,10 +1,21 @@
-// Cost of the energy sampler's work: parsing and joining a 600-process tool output, and the
-// procfs reads behind one sample of the process-statistics tool and the workspace on this machine.
+// Cost of the energy sampler's work: parsing and joining a 600-process tool output, the procfs
+// reads behind one sample of the process-statistics tool and the workspace on this machine, and
+// the application's whole side of one sample there.
 #include "CoreApplicationMain.h"
 #include "app/EnergyService.h"
+#include "app/PreferencesManager.h"
+#include "foundation/ManualClock.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/QueueManager.h"
+#include "foundation/UsageReporter.h"
+#include "foundation/UserDefaults.h"
+#include "platform/ProcessStatisticsTool.h"
 #include "platform/linux/ProcCpuSampler.h"
 #include "platform/linux/ProcWorkspace.h"
+#include "platform/sim/SimDockService.h"
+#include "statusbar/DockItemManager.h"
 
+#include <QEventLoop>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -62,9 +73,10 @@ BENCHMARK(BM_ProcSnapshotOfThisMachine);
 static void BM_ToolWorkOfThisMachine(benchmark::State& state) {
     const ProcCpuSampler sampler;
     for (auto _ : state) {
-        const auto before = sampler.take();
+        ProcCpuSampler::StatFiles files;
+        const auto before = sampler.take(&files);
         std::string text = ProcCpuSampler::format(sampler.sinceStart(before));
-        text += ProcCpuSampler::format(sampler.between(before, sampler.take()));
+        text += ProcCpuSampler::format(sampler.between(before, sampler.take(&files)));
         benchmark::DoNotOptimize(text);
     }
 }
@@ -79,6 +91,78 @@ static void BM_ProcWorkspaceOfThisMachine(benchmark::State& state) {
     state.counters["applications"] = double(count);
 }
 BENCHMARK(BM_ProcWorkspaceOfThisMachine);
+
+namespace {
+// The tool's output on this machine, taken once: the sample's own side without the child
+// process and its one-second wait.
+class CapturedTool : public ProcessStatisticsTool {
+public:
+    CapturedTool() {
+        const ProcCpuSampler sampler;
+        const auto before = sampler.take();
+        std::string text = ProcCpuSampler::format(sampler.sinceStart(before));
+        text += ProcCpuSampler::format(sampler.between(before, sampler.take()));
+        m_output = QByteArray::fromStdString(text);
+    }
+    Output run() override { return {m_output, {}}; }
+
+private:
+    QByteArray m_output;
+};
+} // namespace
+
+// One statistics sample as the application takes it, from the timer to the last observer on the
+// main thread: this machine's workspace scan, decoding, parsing and joining the captured output,
+// publishing, and the Dock marks rebuilt on the notification (tracking on, no Dock found). The
+// process column counts every thread's time.
+static void BM_EnergySampleOwnSideOfThisMachine(benchmark::State& state) {
+    ManualClock clock;
+    QueueManager queues{&clock};
+    NotificationCenter center;
+    UsageReporter reporter;
+    UserDefaults defaults{QString()};
+    PreferencesManager pref{defaults, center};
+    pref.setValue("isEnableBatteryUsageLogging", true);
+    pref.setValue("isShowAssistant", true);
+    ProcWorkspace workspace;
+    CapturedTool tool;
+    SimDockService dock;
+    EnergyService service(workspace, tool, center, clock, queues, reporter);
+    service.setAppName(QStringLiteral("Korvalen"));
+    DockItemManager manager{DockItemManager::Collaborators{pref,
+                                                           center,
+                                                           queues,
+                                                           workspace,
+                                                           dock,
+                                                           [&] { return service.runningApplications(); },
+                                                           [&] { return service.lastRunningApplications(); },
+                                                           [] { return std::optional<bool>(false); },
+                                                           [] {},
+                                                           [] {},
+                                                           {}}};
+    manager.start();
+    QEventLoop loop;
+    int owner = 0;
+    // Added after the Dock tracker's observer, so the loop ends once that one has run.
+    center.addObserver(&owner, QString::fromLatin1(EnergyService::statisticsDataDidUpdateNotification),
+                       [&](const Notification&) { loop.quit(); });
+    const auto timer =
+        clock.scheduleTimer(EnergyService::defaultTimeInterval, true, service.timerAction(), QVariant(true));
+    auto sampleOnce = [&] {
+        clock.advance(EnergyService::defaultTimeInterval);
+        loop.exec();
+    };
+    sampleOnce();
+    for (auto _ : state)
+        sampleOnce();
+    state.counters["processes"] = double(tool.run().data.count('\n') / 2 - 2);
+    state.counters["applications"] = double(service.lastRunningApplications().size());
+    center.removeObserver(&owner);
+    manager.stop();
+    timer->invalidate();
+    queues.shutdown();
+}
+BENCHMARK(BM_EnergySampleOwnSideOfThisMachine)->MeasureProcessCPUTime()->UseRealTime();
 
 int main(int argc, char** argv) {
     return runBenchmarksInCoreApplication(argc, argv);

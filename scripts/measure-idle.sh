@@ -20,6 +20,13 @@ if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${KORVALEN_MEASURE_INNER:-}" 
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# A stopped measurement takes its application and watcher with it.
+trap 'exit 143' INT TERM
+# Sleeps in the background, so that a signal is handled at once rather than after the sleep.
+pause() {
+    sleep "$1" &
+    wait $!
+}
 mkdir -p "$work/home" "$work/run"
 chmod 700 "$work/run"
 cp -r "$here/tests/fixtures/sysfs/energy-laptop-discharging" "$work/sysfs"
@@ -49,7 +56,7 @@ fi
 "$build/korvalen" >"$work/log" 2>&1 &
 pid=$!
 trap 'kill "$pid" "$watcher_pid" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
-sleep 10 # past start-up
+pause 10 # past start-up
 if ! kill -0 "$pid" 2>/dev/null; then
     echo "the application exited during start-up:" >&2
     cat "$work/log" >&2
@@ -83,13 +90,13 @@ snapshot() {
 read -r ns1 sw1 _ rss1 <<<"$(snapshot)"
 if [ "$step" -gt 0 ]; then
     for ((at = step; at <= seconds; at += step)); do
-        sleep "$step"
+        pause "$step"
         read -r ns sw threads rss <<<"$(snapshot)"
         awk -v at=$at -v ns=$((ns - ns1)) -v sw=$((sw - sw1)) -v t="$threads" -v r="$rss" \
             'BEGIN { printf "%5d s: %.2f ms processor a minute, %.3f context switches a second, %d threads, resident %.2f MiB\n", at, ns / 1e6 / (at / 60), sw / at, t, r / 1024 }'
     done
 else
-    sleep "$seconds"
+    pause "$seconds"
 fi
 read -r ns2 sw2 threads rss2 <<<"$(snapshot)"
 awk -v ns=$((ns2 - ns1)) -v sw=$((sw2 - sw1)) -v s="$seconds" -v t="$threads" -v r1="$rss1" -v r2="$rss2" \

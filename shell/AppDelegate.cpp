@@ -659,6 +659,9 @@ void AppDelegate::startServices() {
             [energy = m_energy.get()] {
                 return energy ? energy->runningApplications() : QList<ApplicationItem>();
             },
+            [energy = m_energy.get()] {
+                return energy ? energy->lastRunningApplications() : QList<RunningApplicationPtr>();
+            },
             [battery = m_battery.get()] {
                 return battery ? battery->isExternalChargeCapable() : std::nullopt;
             },

@@ -99,7 +99,14 @@ void DockItemManager::startUpdating() {
                            [this](const Notification&) { onMainThread([this] { updateDockItems(); }); });
     // The sampler posts from whichever thread finished the sample.
     m_c.center.addObserver(this, QString::fromLatin1(EnergyService::statisticsDataDidUpdateNotification),
-                           [this](const Notification&) { onMainThread([this] { updateDockItems(); }); });
+                           [this](const Notification&) {
+                               onMainThread([this] {
+                                   if (m_c.sampledApplications)
+                                       updateDockItems(m_c.sampledApplications());
+                                   else
+                                       updateDockItems();
+                               });
+                           });
     m_c.center.addObserver(this, QString::fromLatin1(AppsManager::appListDidUpdateNotification),
                            [this](const Notification&) { onMainThread([this] { scheduleUpdate(); }); });
     m_isUpdateDidStart = true;
@@ -128,9 +135,10 @@ void DockItemManager::onMainThread(std::function<void()> work) {
     });
 }
 
-std::optional<DockItemManager::DockList> DockItemManager::findDockList() {
+std::optional<DockItemManager::DockList>
+DockItemManager::findDockList(const QList<RunningApplicationPtr>& running) {
     RunningApplicationPtr dock;
-    for (const RunningApplicationPtr& application : m_c.workspace.runningApplications())
+    for (const RunningApplicationPtr& application : running)
         if (application && m_c.dock.isDock(*application))
             dock = application;
     if (!dock)
@@ -171,7 +179,11 @@ void DockItemManager::postDockDidUpdate() {
 }
 
 void DockItemManager::updateDockItems() {
-    const std::optional<DockList> list = findDockList();
+    updateDockItems(m_c.workspace.runningApplications());
+}
+
+void DockItemManager::updateDockItems(const QList<RunningApplicationPtr>& running) {
+    const std::optional<DockList> list = findDockList(running);
     // Watched only once both the Dock and its list are found.
     if (list)
         addDockObserver(*list);

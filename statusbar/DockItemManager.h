@@ -44,6 +44,9 @@ public:
         DockService& dock;
         // The energy sampler's latest list.
         std::function<QList<ApplicationItem>()> applications;
+        // The running applications that the sampler's latest sample saw, where the Dock is looked
+        // for after a sample instead of scanning the processes again; none means the workspace's.
+        std::function<QList<RunningApplicationPtr>()> sampledApplications;
         // The battery reader's external-power state; nullopt without a reader.
         std::function<std::optional<bool>()> isExternalChargeCapable;
         // Opens and closes the assistant window.
@@ -92,7 +95,9 @@ private:
         qint64 pid;
         DockElement element;
     };
-    std::optional<DockList> findDockList();
+    // Rebuilds the report with the Dock looked for among `running`.
+    void updateDockItems(const QList<RunningApplicationPtr>& running);
+    std::optional<DockList> findDockList(const QList<RunningApplicationPtr>& running);
     void addDockObserver(const DockList& list);
     void removeDockObserver();
     void postDockDidUpdate();

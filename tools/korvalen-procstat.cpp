@@ -10,10 +10,11 @@
 
 int main() {
     const ProcCpuSampler sampler;
-    const ProcCpuSampler::Snapshot before = sampler.take();
+    ProcCpuSampler::StatFiles files;
+    const ProcCpuSampler::Snapshot before = sampler.take(&files);
     std::string text = ProcCpuSampler::format(sampler.sinceStart(before));
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    text += ProcCpuSampler::format(sampler.between(before, sampler.take()));
+    text += ProcCpuSampler::format(sampler.between(before, sampler.take(&files)));
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
         return 1;
     return 0;

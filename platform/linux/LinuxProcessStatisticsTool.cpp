@@ -67,8 +67,9 @@ ProcessStatisticsTool::Output LinuxProcessStatisticsTool::run() {
                         .arg(m_program)
                         .arg(m_timeoutMs)};
         }
-        // Waiting for the exit also drains the pipe into QProcess's buffer as data arrives.
-        process.waitForFinished(int(std::min<qint64>(remaining, 200)));
+        // Waiting for the exit also drains the pipe into QProcess's buffer as data arrives, and
+        // wakes at once when stop() kills the child: no need to wake in between.
+        process.waitForFinished(int(remaining));
         data += process.readAllStandardOutput();
     }
     data += process.readAllStandardOutput();

@@ -1,11 +1,11 @@
 #include "platform/linux/ProcCpuSampler.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -27,6 +27,23 @@ double readUptime(const std::string& procRoot) {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+std::optional<ProcStat> readKept(std::unordered_map<int, int>& fds, std::size_t limit, int rootFd, int pid) {
+    if (auto kept = fds.find(pid); kept != fds.end()) {
+        if (auto stat = ProcStat::readFrom(kept->second, pid))
+            return stat;
+        // Ended, and perhaps another process under the same pid since.
+        ::close(kept->second);
+        fds.erase(kept);
+    }
+    const int fd = ProcStat::openAt(rootFd, pid);
+    auto stat = ProcStat::readFrom(fd, pid);
+    if (stat && fds.size() < limit)
+        fds.emplace(pid, fd);
+    else if (fd >= 0)
+        ::close(fd);
+    return stat;
+}
+
 double share(double ticks, double seconds, double ticksPerSecond) {
     if (seconds <= 0)
         return 0;
@@ -41,19 +58,30 @@ ProcCpuSampler::ProcCpuSampler(std::string procRoot, long ticksPerSecond)
         m_ticksPerSecond = 100;
 }
 
-ProcCpuSampler::Snapshot ProcCpuSampler::take() const {
+ProcCpuSampler::StatFiles::StatFiles() {
+    rlimit limit{};
+    // Room left for what else the process opens.
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur > 64)
+        m_limit = std::size_t(std::min<rlim_t>(limit.rlim_cur - 64, 65536));
+}
+
+ProcCpuSampler::StatFiles::~StatFiles() {
+    for (const auto& [pid, fd] : m_fds)
+        ::close(fd);
+}
+
+ProcCpuSampler::Snapshot ProcCpuSampler::take(StatFiles* files) const {
     Snapshot snapshot;
     DIR* dir = ::opendir(m_procRoot.c_str());
     if (dir) {
+        snapshot.processes.reserve(512);
         while (const dirent* entry = ::readdir(dir)) {
-            int pid = 0;
-            const char* name = entry->d_name;
-            const char* end = name + std::char_traits<char>::length(name);
-            auto [ptr, ec] = std::from_chars(name, end, pid);
-            if (ec != std::errc() || ptr != end || pid <= 0)
+            const int pid = ProcStat::pidOfName(entry->d_name);
+            if (pid == 0)
                 continue;
             // A process that ends between the listing and the read is simply not in the sample.
-            if (auto stat = ProcStat::read(m_procRoot, pid))
+            if (auto stat = files ? readKept(files->m_fds, files->m_limit, ::dirfd(dir), pid)
+                                  : ProcStat::readAt(::dirfd(dir), pid))
                 snapshot.processes.push_back({pid, stat->starttime, stat->utime + stat->stime});
         }
         ::closedir(dir);

@@ -11,6 +11,7 @@
 #include "platform/linux/ProcStat.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class ProcCpuSampler {
@@ -33,9 +34,26 @@ public:
         double power;
     };
 
+    // The stat files of one snapshot kept open for the next, so that reading a process again
+    // needs neither an open nor a close (the tool's two snapshots a second apart). A file whose
+    // process has ended reads nothing, and a process under a reused pid is opened anew. Bounded
+    // below the open-file limit; beyond it files are opened and closed as without.
+    class StatFiles {
+    public:
+        StatFiles();
+        ~StatFiles();
+        StatFiles(const StatFiles&) = delete;
+        StatFiles& operator=(const StatFiles&) = delete;
+
+    private:
+        friend class ProcCpuSampler;
+        std::unordered_map<int, int> m_fds;
+        std::size_t m_limit = 0;
+    };
+
     explicit ProcCpuSampler(std::string procRoot = "/proc", long ticksPerSecond = 0);
 
-    Snapshot take() const;
+    Snapshot take(StatFiles* files = nullptr) const;
     // Each process's use over its lifetime (the tool's first sample, like a first screen of top).
     std::vector<Row> sinceStart(const Snapshot& snapshot) const;
     // Each process present in both snapshots (the same pid and start time), over the interval.

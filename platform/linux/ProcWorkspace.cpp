@@ -13,6 +13,8 @@
 #include <QSet>
 #include <algorithm>
 #include <csignal>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -47,6 +49,14 @@ qint64 realUid(const QString& statusPath) {
         }
     }
     return -1;
+}
+
+// Nanoseconds since the epoch; -1 for a folder that is not there (yet).
+qint64 modificationTime(const QByteArray& path) {
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0)
+        return -1;
+    return qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
 }
 
 QString executablePath(const QString& exeLink) {
@@ -99,24 +109,25 @@ QList<RunningApplicationPtr> ProcWorkspace::runningApplications() {
             QString exe;
         };
         QHash<int, Process> processes;
-        const QStringList names = QDir(m_procRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        processes.reserve(names.size());
-        const std::string procRoot = m_procRoot.toStdString();
-        for (const QString& name : names) {
-            bool numeric = false;
-            const int pid = name.toInt(&numeric);
-            if (!numeric || pid <= 0)
+        processes.reserve(m_identities.size() + 64);
+        // One listing of the root and one read of each process's stat line, relative to it: what
+        // a process is was read when it was first seen.
+        DIR* root = ::opendir(QFile::encodeName(m_procRoot).constData());
+        while (const dirent* item = root ? ::readdir(root) : nullptr) {
+            const int pid = ProcStat::pidOfName(item->d_name);
+            if (pid == 0)
                 continue;
-            auto stat = ProcStat::read(procRoot, pid);
+            auto stat = ProcStat::readAt(::dirfd(root), pid);
             if (!stat)
                 continue;
             Process process{std::move(*stat), nullptr, {}};
-            if (process.stat.state != 'Z' && process.stat.state != 'X') {
+            // Kernel threads rename themselves as they work; they are never an application.
+            if (process.stat.state != 'Z' && process.stat.state != 'X' && !process.stat.isKernelThread()) {
                 auto known = m_identities.find(pid);
                 if (known == m_identities.end() || known->starttime != process.stat.starttime ||
                     known->name != process.stat.name) {
-                    const QString dir = m_procRoot + u'/' + name;
-                    Identity identity{process.stat.starttime, process.stat.name, false, {}, {}};
+                    const QString dir = m_procRoot + u'/' + QString::number(pid);
+                    Identity identity{process.stat.starttime, process.stat.name, false, {}, {}, nullptr, 0};
                     identity.mine = realUid(dir + QStringLiteral("/status")) == m_uid;
                     if (identity.mine)
                         identity.exe = executablePath(dir + QStringLiteral("/exe"));
@@ -127,12 +138,19 @@ QList<RunningApplicationPtr> ProcWorkspace::runningApplications() {
                     known = m_identities.insert(pid, std::move(identity));
                 }
                 if (known->mine && !known->exe.isEmpty()) {
+                    // Matched again only when the desktop entries were read anew.
+                    if (known->indexGeneration != m_indexGeneration) {
+                        known->entry = matchLocked(known->exe, known->argv0);
+                        known->indexGeneration = m_indexGeneration;
+                    }
                     process.exe = known->exe;
-                    process.entry = matchLocked(process.exe, known->argv0);
+                    process.entry = known->entry;
                 }
             }
             processes.insert(pid, std::move(process));
         }
+        if (root)
+            ::closedir(root);
         // Forget the processes that ended.
         for (auto it = m_identities.begin(); it != m_identities.end();)
             it = processes.contains(it.key()) ? std::next(it) : m_identities.erase(it);
@@ -368,21 +386,23 @@ void ProcWorkspace::refreshIndexLocked() {
     if (m_indexed) {
         bool stale = false;
         for (auto it = m_indexedDirs.cbegin(); it != m_indexedDirs.cend() && !stale; ++it)
-            stale = QFileInfo(it.key()).lastModified() != it.value();
+            stale = modificationTime(it->path) != it->modified;
         if (!stale)
             return;
     }
     m_indexed = true;
+    ++m_indexGeneration;
     m_index = {};
     m_indexedDirs.clear();
 
     for (const QString& dataDir : m_dataDirs) {
         const QString root = dataDir + QStringLiteral("/applications");
-        m_indexedDirs.insert(root, QFileInfo(root).lastModified());
+        const QByteArray rootPath = QFile::encodeName(root);
+        m_indexedDirs.push_back({rootPath, modificationTime(rootPath)});
         QDirIterator dirs(root, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (dirs.hasNext()) {
-            const QString dir = dirs.next();
-            m_indexedDirs.insert(dir, QFileInfo(dir).lastModified());
+            const QByteArray path = QFile::encodeName(dirs.next());
+            m_indexedDirs.push_back({path, modificationTime(path)});
         }
     }
     for (DesktopEntry& entry : DesktopEntry::readAll(m_dataDirs, m_locale)) {

@@ -18,12 +18,13 @@
 #include "platform/linux/ProcessHandle.h"
 #include "platform/linux/X11WindowActions.h"
 
-#include <QDateTime>
+#include <QByteArray>
 #include <QHash>
 #include <QStringList>
 #include <mutex>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 class ProcWorkspace : public Workspace {
     Q_OBJECT
@@ -77,8 +78,14 @@ private:
     std::mutex m_mutex;
     Index m_index;
     // The folders read for the index, with the modification time seen, to notice new entries.
-    QHash<QString, QDateTime> m_indexedDirs;
+    struct IndexedDir {
+        QByteArray path;
+        qint64 modified;
+    };
+    std::vector<IndexedDir> m_indexedDirs;
     bool m_indexed = false;
+    // Counts the readings of the index, so that a process's match is kept until the next one.
+    quint64 m_indexGeneration = 0;
     // What a process is, read once per process (pid, start time and name) rather than every
     // scan: whether it is the user's, its executable and its argv[0]. An exec changes the name.
     struct Identity {
@@ -87,6 +94,9 @@ private:
         bool mine = false;
         QString exe;
         QString argv0;
+        // The entry it matched in the index of that generation.
+        const DesktopEntry* entry = nullptr;
+        quint64 indexGeneration = 0;
     };
     QHash<int, Identity> m_identities;
     // Keyed by "pid:starttime", so the same process keeps its object and a reused pid gets a new one.

@@ -8,12 +8,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSocketNotifier>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <libudev.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -22,30 +23,79 @@ bool isAdapterType(const QString& type) {
     return type == QLatin1String("Mains") || type.startsWith("USB");
 }
 
-std::optional<QString> attribute(const QString& folder, const char* name) {
-    // Never an open-ended wait: a device in the tree is skipped, a pipe read for a second at most.
-    const QString path = folder + QLatin1Char('/') + QLatin1String(name);
-    const BoundedFileReader::Result file =
-        BoundedFileReader::readWaiting(path, 4096, 1000, BoundedFileReader::Overflow::Cut);
-    // An attribute is one line of text; a NUL inside it is a damaged file, not the end of a value.
-    if (!file.ok() || file.data.contains('\0'))
-        return std::nullopt;
-    const QString text = QString::fromUtf8(file.data).trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    return text;
-}
+// The attributes of one supply folder, opened once per read; every read of the tree shares one
+// buffer.
+struct Attributes {
+    const BoundedFileReader::Folder& folder;
+    QByteArray& buffer;
 
-std::optional<qint64> number(const QString& folder, const char* name) {
-    const auto text = attribute(folder, name);
-    if (!text)
-        return std::nullopt;
-    bool ok = false;
-    const qint64 value = text->toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
-}
+    // The attribute's text; nothing when it is absent, unreadable, empty or damaged. `there`, when
+    // given, says whether the file exists at all, whatever it holds.
+    std::optional<QString> text(const char* name, bool* there = nullptr) const {
+        // Never an open-ended wait: a link to a device is refused, a pipe read for a second at most.
+        const BoundedFileReader::Status status =
+            folder.read(name, buffer, 4096, 1000, BoundedFileReader::Overflow::Cut);
+        if (there)
+            *there = status != BoundedFileReader::Status::Missing;
+        // An attribute is one line of text; a NUL inside it is a damaged file, not the end of a value.
+        if (status != BoundedFileReader::Status::Ok || buffer.contains('\0'))
+            return std::nullopt;
+        return textOf(buffer);
+    }
+
+    static std::optional<QString> textOf(const QByteArray& data) {
+        QString text = QString::fromUtf8(data).trimmed();
+        if (text.isEmpty())
+            return std::nullopt;
+        return text;
+    }
+
+    std::optional<qint64> number(const char* name, bool* there = nullptr) const {
+        const BoundedFileReader::Status status =
+            folder.read(name, buffer, 4096, 1000, BoundedFileReader::Overflow::Cut);
+        if (there)
+            *there = status != BoundedFileReader::Status::Missing;
+        if (status != BoundedFileReader::Status::Ok)
+            return std::nullopt;
+        // What the kernel writes, digits between ASCII blanks, is read as it is; anything else
+        // takes the text's way, which decides the same for these.
+        const QByteArrayView digits = QByteArrayView(buffer).trimmed();
+        qint64 plain = 0;
+        const auto [end, error] = std::from_chars(digits.begin(), digits.end(), plain);
+        if (!digits.isEmpty() && error == std::errc() && end == digits.end())
+            return plain;
+        return parse(buffer);
+    }
+
+    static std::optional<qint64> parse(const QByteArray& data) {
+        if (data.contains('\0'))
+            return std::nullopt;
+        const auto value = textOf(data);
+        if (!value)
+            return std::nullopt;
+        bool ok = false;
+        const qint64 n = value->toLongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+        return n;
+    }
+
+    // A positive reading no larger than `maximum`; zero, less or more is no reading.
+    std::optional<double> positive(const char* name, double maximum, bool* there = nullptr) const {
+        const auto value = number(name, there);
+        if (!value || *value <= 0 || double(*value) > maximum)
+            return std::nullopt;
+        return double(*value);
+    }
+
+    // The size of a signed reading (the sign of current and power differs between drivers).
+    std::optional<double> magnitude(const char* name, double maximum) const {
+        const auto value = number(name);
+        if (!value || double(*value) < -maximum || double(*value) > maximum)
+            return std::nullopt;
+        return std::fabs(double(*value));
+    }
+};
 
 // What a laptop's battery can plausibly report, in the kernel's micro-units; anything outside is
 // a firmware fault or a damaged file and counts as no reading.
@@ -59,35 +109,40 @@ constexpr qint64 maximumCycles = 1000000;
 constexpr qint64 minimumTenthsCelsius = -400;
 constexpr qint64 maximumTenthsCelsius = 1200;
 
-// A positive reading no larger than `maximum`; zero, less or more is no reading.
-std::optional<double> positive(const QString& folder, const char* name, double maximum) {
-    const auto value = number(folder, name);
-    if (!value || *value <= 0 || double(*value) > maximum)
-        return std::nullopt;
-    return double(*value);
-}
-
-// The size of a signed reading (the sign of current and power differs between drivers).
-std::optional<double> magnitude(const QString& folder, const char* name, double maximum) {
-    const auto value = number(folder, name);
-    if (!value || double(*value) < -maximum || double(*value) > maximum)
-        return std::nullopt;
-    return std::fabs(double(*value));
-}
-
 std::optional<double> atMost(std::optional<double> value, double maximum) {
     if (!value || !std::isfinite(*value) || *value > maximum)
         return std::nullopt;
     return value;
 }
 
-QStringList supplies(const QString& folder) {
-    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
-}
+// One supply of the tree: its folder, open for the read, its type and whether it powers a device
+// rather than the system.
+struct Supply {
+    QString name;
+    BoundedFileReader::Folder folder;
+    std::optional<QString> type;
+    bool device = false;
+};
 
-bool isSystemBattery(const QString& folder) {
-    return attribute(folder, "type") == QStringLiteral("Battery") &&
-           attribute(folder, "scope") != QStringLiteral("Device");
+// The supplies under `base`, in name order, with their type and scope read once. Hidden entries are
+// left out, and so is anything that is not a folder (or a link to one).
+std::vector<Supply> supplies(const QString& base, QByteArray& buffer) {
+    std::vector<Supply> list;
+    const BoundedFileReader::Folder folder(base);
+    QStringList names = folder.names();
+    names.sort(Qt::CaseSensitive);
+    for (QString& name : names) {
+        if (name.startsWith(QLatin1Char('.')))
+            continue;
+        BoundedFileReader::Folder supply(folder, name);
+        if (!supply.isOpen())
+            continue;
+        const Attributes attributes{supply, buffer};
+        auto type = attributes.text("type");
+        const bool device = type && attributes.text("scope") == QStringLiteral("Device");
+        list.push_back({std::move(name), std::move(supply), std::move(type), device});
+    }
+    return list;
 }
 
 std::optional<qint64> wholeMinutes(std::optional<double> hours) {
@@ -112,23 +167,27 @@ struct Cell {
     std::optional<double> energyNow, energyFull;
     std::optional<double> current, power, voltageNow;
     std::optional<qint64> capacity;
-    std::optional<double> secondsToEmpty, secondsToFull;
 };
 
-Cell readCell(const QString& bat) {
+Cell readCell(const Attributes& bat) {
     Cell c;
-    c.status = attribute(bat, "status").value_or(QString());
-    c.voltageNow = positive(bat, "voltage_now", maximumVoltage);
-    const auto designVoltage = positive(bat, "voltage_min_design", maximumVoltage);
+    c.status = bat.text("status").value_or(QString());
+    c.voltageNow = bat.positive("voltage_now", maximumVoltage);
+    const auto designVoltage = bat.positive("voltage_min_design", maximumVoltage);
     const auto conversionVoltage = designVoltage ? designVoltage : c.voltageNow;
-    if (QFile::exists(bat + "/charge_now") || QFile::exists(bat + "/charge_full")) {
-        c.chargeNow = positive(bat, "charge_now", maximumCharge);
-        c.chargeFull = positive(bat, "charge_full", maximumCharge);
-        c.chargeDesign = positive(bat, "charge_full_design", maximumCharge);
+    // A battery that has either charge file counts in charge, even when the file gives no value.
+    bool chargeNowThere = false;
+    bool chargeFullThere = false;
+    const auto chargeNow = bat.positive("charge_now", maximumCharge, &chargeNowThere);
+    const auto chargeFull = bat.positive("charge_full", maximumCharge, &chargeFullThere);
+    if (chargeNowThere || chargeFullThere) {
+        c.chargeNow = chargeNow;
+        c.chargeFull = chargeFull;
+        c.chargeDesign = bat.positive("charge_full_design", maximumCharge);
     } else {
-        c.energyNow = positive(bat, "energy_now", maximumEnergy);
-        c.energyFull = positive(bat, "energy_full", maximumEnergy);
-        const auto energyDesign = positive(bat, "energy_full_design", maximumEnergy);
+        c.energyNow = bat.positive("energy_now", maximumEnergy);
+        c.energyFull = bat.positive("energy_full", maximumEnergy);
+        const auto energyDesign = bat.positive("energy_full_design", maximumEnergy);
         if (conversionVoltage) {
             const auto toCharge = [&](std::optional<double> e) -> std::optional<double> {
                 if (!e)
@@ -141,17 +200,15 @@ Cell readCell(const QString& bat) {
         }
     }
     // The rate: current (µA) and power (µW), each derived from the other where the voltage allows.
-    c.current = magnitude(bat, "current_now", maximumCurrent);
-    c.power = magnitude(bat, "power_now", maximumPower);
+    c.current = bat.magnitude("current_now", maximumCurrent);
+    c.power = bat.magnitude("power_now", maximumPower);
     if (!c.current && c.power && c.voltageNow)
         c.current = atMost(*c.power / *c.voltageNow * 1.0e6, maximumCurrent);
     if (!c.power && c.current && c.voltageNow)
         c.power = atMost(*c.current * *c.voltageNow / 1.0e6, maximumPower);
-    c.capacity = number(bat, "capacity");
+    c.capacity = bat.number("capacity");
     if (c.capacity && (*c.capacity < 0 || *c.capacity > 100))
         c.capacity.reset();
-    c.secondsToEmpty = positive(bat, "time_to_empty_now", maximumSeconds);
-    c.secondsToFull = positive(bat, "time_to_full_now", maximumSeconds);
     return c;
 }
 
@@ -201,11 +258,11 @@ QString SysfsPowerSourceService::supplyFolder(const QString& root) {
 
 QStringList SysfsPowerSourceService::batteryFolders(const QString& root) {
     const QString base = supplyFolder(root);
+    QByteArray buffer;
     QStringList folders;
-    for (const QString& name : supplies(base)) {
-        const QString folder = base + QLatin1Char('/') + name;
-        if (isSystemBattery(folder))
-            folders.append(folder);
+    for (const Supply& supply : supplies(base, buffer)) {
+        if (supply.type == QStringLiteral("Battery") && !supply.device)
+            folders.append(base + QLatin1Char('/') + supply.name);
     }
     return folders;
 }
@@ -229,34 +286,23 @@ std::optional<PowerSourceService::Reading> SysfsPowerSourceService::readTree(con
     // the facts of one battery (serial, maker, cycles, health, temperature) are the first one's.
     // One listing of the supplies, each one's type and scope read once, for both the batteries
     // and the adapters.
-    struct Supply {
-        QString folder;
-        std::optional<QString> type;
-        bool device;
-    };
-    std::vector<Supply> supplyList;
-    const QString base = supplyFolder(root);
-    for (const QString& name : supplies(base)) {
-        const QString folder = base + QLatin1Char('/') + name;
-        auto type = attribute(folder, "type");
-        const bool device = type && attribute(folder, "scope") == QStringLiteral("Device");
-        supplyList.push_back({folder, std::move(type), device});
-    }
-    QStringList folders;
+    QByteArray buffer;
+    const std::vector<Supply> supplyList = supplies(supplyFolder(root), buffer);
+    std::vector<const Supply*> batteries;
     for (const Supply& supply : supplyList) {
         if (supply.type != QStringLiteral("Battery") || supply.device)
             continue;
-        const auto present = number(supply.folder, "present");
+        const auto present = Attributes{supply.folder, buffer}.number("present");
         if (!present || *present != 0)
-            folders.append(supply.folder);
+            batteries.push_back(&supply);
     }
-    if (folders.isEmpty())
+    if (batteries.empty())
         return std::nullopt;
     std::vector<Cell> cells;
-    cells.reserve(size_t(folders.size()));
-    for (const QString& folder : folders)
-        cells.push_back(readCell(folder));
-    const QString& bat = folders.first();
+    cells.reserve(batteries.size());
+    for (const Supply* battery : batteries)
+        cells.push_back(readCell(Attributes{battery->folder, buffer}));
+    const Attributes bat{batteries.front()->folder, buffer};
     const Cell& first = cells.front();
 
     const auto any = [&](const char* status) {
@@ -270,15 +316,15 @@ std::optional<PowerSourceService::Reading> SysfsPowerSourceService::readTree(con
     Reading r;
     QVariantMap& d = r.description;
     QVariantMap& g = r.registry;
-    d.insert("Name", QFileInfo(bat).fileName());
-    d.insert("Type", "InternalBattery");
+    d.insert(QStringLiteral("Name"), batteries.front()->name);
+    d.insert(QStringLiteral("Type"), QStringLiteral("InternalBattery"));
 
     // External power: any adapter online; without adapters, what the batteries' status implies.
     std::optional<bool> external;
     for (const Supply& supply : supplyList) {
         if (!supply.type || !isAdapterType(*supply.type) || supply.device)
             continue;
-        if (const auto online = number(supply.folder, "online"))
+        if (const auto online = Attributes{supply.folder, buffer}.number("online"))
             external = external.value_or(false) || *online != 0;
     }
     if (!external) {
@@ -288,7 +334,8 @@ std::optional<PowerSourceService::Reading> SysfsPowerSourceService::readTree(con
             external = true;
     }
     if (external)
-        d.insert("Power Source State", *external ? "AC Power" : "Battery Power");
+        d.insert(QStringLiteral("Power Source State"),
+                 *external ? QStringLiteral("AC Power") : QStringLiteral("Battery Power"));
 
     const std::optional<double> chargeNow = total(cells, &Cell::chargeNow);
     const std::optional<double> chargeFull = total(cells, &Cell::chargeFull);
@@ -297,11 +344,11 @@ std::optional<PowerSourceService::Reading> SysfsPowerSourceService::readTree(con
     const std::optional<double> energyFull = total(cells, &Cell::energyFull);
     const auto mAh = [](double micro) { return qint64(std::llround(micro / 1000.0)); };
     if (chargeNow)
-        g.insert("CurrentCapacity", mAh(*chargeNow));
+        g.insert(QStringLiteral("CurrentCapacity"), mAh(*chargeNow));
     if (chargeFull)
-        g.insert("MaxCapacity", mAh(*chargeFull));
+        g.insert(QStringLiteral("MaxCapacity"), mAh(*chargeFull));
     if (chargeDesign)
-        g.insert("DesignCapacity", mAh(*chargeDesign));
+        g.insert(QStringLiteral("DesignCapacity"), mAh(*chargeDesign));
 
     // The rate of the whole machine; an idle battery beside a working one adds nothing.
     const auto rate = [&](std::optional<double> Cell::*field) -> std::optional<double> {
@@ -317,43 +364,45 @@ std::optional<PowerSourceService::Reading> SysfsPowerSourceService::readTree(con
     const std::optional<double> current = rate(&Cell::current);
     const std::optional<double> power = rate(&Cell::power);
     if (current)
-        g.insert("Amperage", qint64(std::llround(*current / 1000.0)) * (discharging ? -1 : 1));
+        g.insert(QStringLiteral("Amperage"),
+                 qint64(std::llround(*current / 1000.0)) * (discharging ? -1 : 1));
     if (first.voltageNow)
-        g.insert("Voltage", qint64(std::llround(*first.voltageNow / 1000.0)));
+        g.insert(QStringLiteral("Voltage"), qint64(std::llround(*first.voltageNow / 1000.0)));
 
-    if (const auto temp = number(bat, "temp");
+    if (const auto temp = bat.number("temp");
         temp && *temp >= minimumTenthsCelsius && *temp <= maximumTenthsCelsius)
-        g.insert("Temperature", *temp * 10);
+        g.insert(QStringLiteral("Temperature"), *temp * 10);
     // The kernel leaves the file out when the count is not available; the registry always has one.
-    if (const auto cycles = number(bat, "cycle_count")) {
+    bool cyclesThere = false;
+    if (const auto cycles = bat.number("cycle_count", &cyclesThere)) {
         if (*cycles >= 0 && *cycles <= maximumCycles)
-            g.insert("CycleCount", *cycles);
-    } else if (!QFile::exists(bat + "/cycle_count")) {
-        g.insert("CycleCount", qint64(0));
+            g.insert(QStringLiteral("CycleCount"), *cycles);
+    } else if (!cyclesThere) {
+        g.insert(QStringLiteral("CycleCount"), qint64(0));
     }
 
-    const auto year = number(bat, "manufacture_year");
-    const auto month = number(bat, "manufacture_month");
-    const auto day = number(bat, "manufacture_day");
+    const auto year = bat.number("manufacture_year");
+    const auto month = bat.number("manufacture_month");
+    const auto day = bat.number("manufacture_day");
     if (year && month && day && *year >= 1980 && *year < 1980 + 128 && *month >= 1 && *month <= 12 &&
         *day >= 1 && *day <= 31)
-        g.insert("ManufactureDate", ((*year - 1980) << 9) | (*month << 5) | *day);
+        g.insert(QStringLiteral("ManufactureDate"), ((*year - 1980) << 9) | (*month << 5) | *day);
 
-    if (const auto v = attribute(bat, "manufacturer"))
-        g.insert("Manufacturer", *v);
-    if (const auto v = attribute(bat, "model_name"))
-        g.insert("DeviceName", *v);
-    if (const auto v = attribute(bat, "serial_number"))
-        g.insert("Serial", *v);
+    if (const auto v = bat.text("manufacturer"))
+        g.insert(QStringLiteral("Manufacturer"), *v);
+    if (const auto v = bat.text("model_name"))
+        g.insert(QStringLiteral("DeviceName"), *v);
+    if (const auto v = bat.text("serial_number"))
+        g.insert(QStringLiteral("Serial"), *v);
 
-    const auto health = attribute(bat, "health");
-    g.insert("PermanentFailureStatus",
+    const auto health = bat.text("health");
+    g.insert(QStringLiteral("PermanentFailureStatus"),
              health == QStringLiteral("Dead") || health == QStringLiteral("Unspecified failure"));
 
-    g.insert("IsCharging", charging);
-    g.insert("FullyCharged", full);
-    d.insert("Is Charging", charging);
-    d.insert("Is Charged", full);
+    g.insert(QStringLiteral("IsCharging"), charging);
+    g.insert(QStringLiteral("FullyCharged"), full);
+    d.insert(QStringLiteral("Is Charging"), charging);
+    d.insert(QStringLiteral("Is Charged"), full);
 
     // One battery: the kernel's own percentage first. Several: the percentage of the sums.
     std::optional<double> percent;
@@ -371,8 +420,8 @@ std::optional<PowerSourceService::Reading> SysfsPowerSourceService::readTree(con
         percent = sum / double(cells.size());
     }
     if (percent) {
-        d.insert("Current Capacity", qint64(std::llround(*percent)));
-        d.insert("Max Capacity", qint64(100));
+        d.insert(QStringLiteral("Current Capacity"), qint64(std::llround(*percent)));
+        d.insert(QStringLiteral("Max Capacity"), qint64(100));
     }
 
     // Times in minutes: one battery's own kernel estimate (seconds) where it has one, else what
@@ -397,23 +446,23 @@ std::optional<PowerSourceService::Reading> SysfsPowerSourceService::readTree(con
     std::optional<qint64> toEmpty, toFull;
     if (discharging) {
         if (single)
-            toEmpty = minutesOfSeconds(first.secondsToEmpty);
+            toEmpty = minutesOfSeconds(bat.positive("time_to_empty_now", maximumSeconds));
         if (!toEmpty)
             toEmpty = wholeMinutes(hoursAtRate(energyNow, chargeNow));
     } else if (charging) {
         if (single)
-            toFull = minutesOfSeconds(first.secondsToFull);
+            toFull = minutesOfSeconds(bat.positive("time_to_full_now", maximumSeconds));
         if (!toFull)
             toFull =
                 wholeMinutes(hoursAtRate(missing(energyFull, energyNow), missing(chargeFull, chargeNow)));
     }
     if (toEmpty)
-        d.insert("Time to Empty", *toEmpty);
+        d.insert(QStringLiteral("Time to Empty"), *toEmpty);
     if (toFull) {
-        d.insert("Time to Full Charge", *toFull);
-        g.insert("AvgTimeToFull", *toFull);
+        d.insert(QStringLiteral("Time to Full Charge"), *toFull);
+        g.insert(QStringLiteral("AvgTimeToFull"), *toFull);
     }
-    d.insert("Battery Provides Time Remaining", toEmpty.has_value() || toFull.has_value());
+    d.insert(QStringLiteral("Battery Provides Time Remaining"), toEmpty.has_value() || toFull.has_value());
     return r;
 }
 

@@ -2,7 +2,11 @@
 
 #include "platform/linux/ProcCpuSampler.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 #include <ostream>
 
 namespace {
@@ -58,6 +62,17 @@ INSTANTIATE_TEST_SUITE_P(
                  '?', 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ProcStat, TellsKernelThreadsByTheirFlags) {
+    // kthreadd's flags 0x208040 hold PF_KTHREAD; a shell's 0x400100 do not.
+    const auto kernel =
+        ProcStat::parse(std::string("2 (kthreadd) S 0 0 0 0 -1 2129984 0 0 0 0 0 0 0 0") + tail);
+    const auto shell =
+        ProcStat::parse(std::string("42 (bash) S 1 42 42 0 -1 4194560 10 0 0 0 300 45 0 0") + tail);
+    ASSERT_TRUE(kernel && shell);
+    EXPECT_TRUE(kernel->isKernelThread());
+    EXPECT_FALSE(shell->isKernelThread());
+}
+
 TEST(ProcCpuSampler, MeasuresTheIntervalOfProcessesSeenTwice) {
     const ProcCpuSampler sampler("/nonexistent", 100);
     ProcCpuSampler::Snapshot before{1000.0, {{1, 10, 500}, {2, 20, 100}, {3, 30, 0}, {4, 40, 900}}};
@@ -98,6 +113,36 @@ TEST(ProcCpuSampler, ReadsAFixtureTree) {
     for (const auto& p : snapshot.processes)
         weird = weird || (p.pid == 200 && p.ticks == 15 && p.starttime == 200000);
     EXPECT_TRUE(weird);
+}
+
+// The tool's second snapshot reads the files that the first one left open: a process's new
+// line is read, an ended process is left out and a new one is opened.
+TEST(ProcCpuSampler, FilesKeptOpenAreReadAgainInTheNextSnapshot) {
+    QTemporaryDir dir;
+    const QString proc = dir.path();
+    auto writeStat = [&](int pid, int ticks) {
+        QDir().mkpath(proc + u'/' + QString::number(pid));
+        QFile file(proc + u'/' + QString::number(pid) + "/stat");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray::number(pid) + " (p) S 1 1 1 0 -1 0 0 0 0 0 " + QByteArray::number(ticks) +
+                   " 0 0 0 20 0 1 0 " + QByteArray::number(pid * 10) + " 1 1\n");
+    };
+    writeStat(10, 100);
+    writeStat(20, 200);
+    const ProcCpuSampler sampler(QFile::encodeName(proc).toStdString(), 100);
+    ProcCpuSampler::StatFiles files;
+    auto ticksOf = [](const ProcCpuSampler::Snapshot& snapshot) {
+        std::map<int, unsigned long long> ticks;
+        for (const auto& p : snapshot.processes)
+            ticks[p.pid] = p.ticks;
+        return ticks;
+    };
+    EXPECT_EQ(ticksOf(sampler.take(&files)), (std::map<int, unsigned long long>{{10, 100}, {20, 200}}));
+
+    writeStat(10, 150);
+    QDir(proc + "/20").removeRecursively();
+    writeStat(30, 5);
+    EXPECT_EQ(ticksOf(sampler.take(&files)), (std::map<int, unsigned long long>{{10, 150}, {30, 5}}));
 }
 
 } // namespace

@@ -128,6 +128,61 @@ TEST(ProcWorkspace, AProcessThatExecsAnotherProgramIsReadAgain) {
     EXPECT_EQ(apps[0]->bundleURL(), QUrl::fromLocalFile(canonical("bin/tray")));
 }
 
+// A copy of a fixture process under `proc`, its executable the fixture program `program`.
+void copyProcess(const QString& proc, int pid, const QString& program) {
+    const QString dir = proc + u'/' + QString::number(pid);
+    QDir().mkpath(dir);
+    for (const char* file : {"stat", "status", "cmdline"})
+        QFile::copy(root + "/proc/" + QString::number(pid) + u'/' + file, dir + u'/' + file);
+    QFile::link(canonical(program), dir + "/exe");
+}
+
+void replaceInStat(const QString& proc, int pid, const QByteArray& from, const QByteArray& to) {
+    QFile stat(proc + u'/' + QString::number(pid) + "/stat");
+    ASSERT_TRUE(stat.open(QIODevice::ReadOnly));
+    QByteArray line = stat.readAll();
+    stat.close();
+    ASSERT_TRUE(line.contains(from));
+    line.replace(from, to);
+    ASSERT_TRUE(stat.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    stat.write(line);
+}
+
+// A known process is not read again, but its stat line is, at every scan: the editor's helper
+// becomes the application once the editor has ended and the helper was handed to init.
+TEST(ProcWorkspace, AHelperWhoseApplicationEndedIsTheApplication) {
+    QTemporaryDir dir;
+    const QString proc = dir.filePath("proc");
+    copyProcess(proc, 100, "bin/editor");
+    copyProcess(proc, 101, "bin/editor");
+    ProcWorkspace workspace = fixtureWorkspace(proc);
+    auto apps = workspace.runningApplications();
+    ASSERT_EQ(apps.size(), 1);
+    EXPECT_EQ(apps[0]->processIdentifier(), 100);
+
+    QDir(proc + "/100").removeRecursively();
+    replaceInStat(proc, 101, "(editor) S 100 ", "(editor) S 1 ");
+    apps = workspace.runningApplications();
+    ASSERT_EQ(apps.size(), 1);
+    EXPECT_EQ(apps[0]->processIdentifier(), 101);
+}
+
+// A process that ends between the listing and the read of its stat line is left out; a kernel
+// thread is never an application, whatever its other files say.
+TEST(ProcWorkspace, VanishedProcessesAndKernelThreadsAreNotApplications) {
+    QTemporaryDir dir;
+    const QString proc = dir.filePath("proc");
+    copyProcess(proc, 100, "bin/editor");
+    copyProcess(proc, 700, "lib/browser/browser");
+    QDir().mkpath(proc + "/150");
+    // PF_KTHREAD (0x200000) added to the flags.
+    replaceInStat(proc, 700, " 4194560 ", " 6291712 ");
+    ProcWorkspace workspace = fixtureWorkspace(proc);
+    const auto apps = workspace.runningApplications();
+    ASSERT_EQ(apps.size(), 1);
+    EXPECT_EQ(apps[0]->processIdentifier(), 100);
+}
+
 TEST(ProcWorkspace, ANewDesktopEntryIsPickedUp) {
     QTemporaryDir dir;
     QDir().mkpath(dir.filePath("applications"));

@@ -280,6 +280,50 @@ TEST(SysfsPowerSource, UnfedPipeAndDeviceInTheTreeDoNotHoldTheRead) {
     EXPECT_FALSE(result->registry.contains("Temperature"));
 }
 
+// The kernel lists each supply as a link to its device's folder. The first battery by name gives
+// the reading's name; a hidden entry and anything that is not a folder are no supplies.
+TEST(SysfsPowerSource, SuppliesAreFoldersOrLinksToThemInNameOrder) {
+    BatteryTree tree;
+    tree.write("type", "Battery\n");
+    tree.write("status", "Discharging\n");
+    const QString base = tree.root + "/sys/class/power_supply";
+    const QString devices = tree.root + "/sys/devices";
+    for (const char* name : {"BAT1", ".BAT", "AC"})
+        ASSERT_TRUE(QDir().mkpath(devices + "/" + name));
+    ASSERT_TRUE(QFile::link(devices + "/BAT1", base + "/BAT1"));
+    ASSERT_TRUE(QFile::link(devices + "/.BAT", base + "/.BAT"));
+    ASSERT_TRUE(QFile::link(devices + "/AC", base + "/AC"));
+    for (const char* folder : {"BAT1", ".BAT"}) {
+        QFile type(devices + "/" + folder + "/type");
+        ASSERT_TRUE(type.open(QIODevice::WriteOnly));
+        type.write("Battery\n");
+    }
+    QFile mains(devices + "/AC/type");
+    ASSERT_TRUE(mains.open(QIODevice::WriteOnly));
+    mains.write("Mains\n");
+    mains.close();
+    QFile online(devices + "/AC/online");
+    ASSERT_TRUE(online.open(QIODevice::WriteOnly));
+    online.write("1\n");
+    online.close();
+    // A file where a supply could be is none.
+    QFile stray(base + "/0");
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.write("Battery\n");
+    stray.close();
+
+    SysfsPowerSourceService service(tree.root);
+    const auto reading = service.read();
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(reading->description.value("Name"), "BAT0");
+    EXPECT_EQ(reading->description.value("Power Source State"), "AC Power");
+
+    ASSERT_TRUE(QFile::remove(tree.bat + "/type"));
+    const auto second = service.read();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->description.value("Name"), "BAT1");
+}
+
 TEST(SysfsPowerSource, TimesNeedARateAboveOneHundredthOfAWatt) {
     BatteryTree tree;
     tree.write("type", "Battery\n");

@@ -43,10 +43,18 @@ protected:
         editor = launch("Editor", "org.example.Editor");
         browser = launch("Browser", "org.example.Browser");
         setTracking(true, true, false);
-        manager = std::make_unique<DockItemManager>(DockItemManager::Collaborators{
-            pref, center, queues, workspace, dock, [this] { return applications; },
-            [this] { return externalPower; }, [this] { ++shown; }, [this] { ++closed; },
-            [this] { return screens; }});
+        manager =
+            std::make_unique<DockItemManager>(DockItemManager::Collaborators{pref,
+                                                                             center,
+                                                                             queues,
+                                                                             workspace,
+                                                                             dock,
+                                                                             [this] { return applications; },
+                                                                             {},
+                                                                             [this] { return externalPower; },
+                                                                             [this] { ++shown; },
+                                                                             [this] { ++closed; },
+                                                                             [this] { return screens; }});
         manager->setDelegate(&delegate);
     }
 
@@ -275,6 +283,30 @@ TEST_F(DockItemManagerTest, StatisticsPostedOnAnotherThreadAreHandledOnTheMainTh
     EXPECT_EQ(delegate.reports, before) << "not on the sampler's thread";
     QCoreApplication::processEvents();
     EXPECT_EQ(delegate.reports, before + 1);
+}
+
+// After a sample the Dock is looked for among the applications that the sample saw, not by
+// scanning the processes once more; other rebuilds still ask the workspace.
+TEST_F(DockItemManagerTest, AfterASampleTheDockIsFoundInTheSampledApplications) {
+    const auto sampledDock = std::make_shared<const RunningApplication>(
+        RunningApplication::Info{4242, "Dock", SimDockService::dockBundleIdentifier, {}, {}, {}});
+    dock.setDock(4242, QRectF(0, 900, 128, 64), {Tile{QRectF(0, 900, 64, 64), "Editor"}});
+    applications = {entry(editor, 1.0)};
+    const QList<RunningApplicationPtr> sampled = {editor, sampledDock};
+    DockItemManager sampling(DockItemManager::Collaborators{
+        pref, center, queues, workspace, dock, [this] { return applications; }, [&] { return sampled; },
+        [this] { return externalPower; }, [] {}, [] {}, [this] { return screens; }});
+    sampling.setDelegate(&delegate);
+    sampling.start();
+    EXPECT_TRUE(delegate.items.isEmpty()) << "the workspace lists no Dock";
+
+    center.post(EnergyService::statisticsDataDidUpdateNotification);
+    EXPECT_EQ(delegate.items, (QList<DockItem>{DockItem{QRectF(0, 900, 64, 64), 1.0, Level::orange}}));
+    EXPECT_EQ(dock.observerCount(4242), 1);
+
+    sampling.updateDockItems();
+    EXPECT_TRUE(delegate.items.isEmpty());
+    EXPECT_EQ(dock.observerCount(), 0);
 }
 
 TEST(DockPositionTest, ComesFromTheOneScreensVisibleFrame) {

@@ -99,6 +99,7 @@ struct Tracker {
                                            workspace,
                                            dock,
                                            [this] { return applications; },
+                                           {},
                                            [] { return std::optional<bool>(false); },
                                            [] {},
                                            [] {},

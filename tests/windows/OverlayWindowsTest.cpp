@@ -46,6 +46,7 @@ protected:
                                            workspace,
                                            dock,
                                            [this] { return applications; },
+                                           {},
                                            [] { return std::optional<bool>(false); },
                                            [] {},
                                            [] {},
