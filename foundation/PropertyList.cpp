@@ -383,7 +383,9 @@ PropertyList::ReadResult PropertyList::read(const QString& path, qint64 limit) {
             result.error = path + QStringLiteral(": no such resource");
             return result;
         }
-        data = resource.read(limit + 1);
+        // Read what the resource holds, not the limit: reading limit + 1 bytes reserves them all.
+        const qint64 size = std::min(limit, std::max<qint64>(resource.size(), 0));
+        data = resource.read(size + 1);
     } else {
         BoundedFileReader::Result file = BoundedFileReader::read(path, limit);
         if (!file.ok()) {

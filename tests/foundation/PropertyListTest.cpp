@@ -1,6 +1,7 @@
 #include "foundation/PropertyList.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -68,3 +69,15 @@ TEST(PropertyList, WriteFileReplacesAtomically) {
 }
 
 } // namespace
+
+TEST(PropertyList, ReadsAResourceWholeAndRefusesOneOverTheLimit) {
+    const QString path = QStringLiteral(":/MenuList.plist");
+    const qint64 size = QFile(path).size();
+    ASSERT_GT(size, 0);
+    const PropertyList::ReadResult whole = PropertyList::read(path, size);
+    EXPECT_TRUE(whole.value.has_value()) << whole.error.toStdString();
+    const PropertyList::ReadResult over = PropertyList::read(path, size - 1);
+    EXPECT_FALSE(over.value.has_value());
+    EXPECT_TRUE(over.error.endsWith(QStringLiteral("over the size limit"))) << over.error.toStdString();
+    EXPECT_TRUE(PropertyList::read(QStringLiteral(":/no-such.plist")).missing);
+}
