@@ -2,12 +2,11 @@
 #include "app/EnergyService.h"
 #include "platform/sim/SimProcessStatisticsTool.h"
 #include "platform/sim/SimWorkspace.h"
+#include "support/ResidentMemory.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QFile>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -118,16 +117,6 @@ TEST(EnergyLogging, RowsOfOneSampleShareTheirTimeAndSkipIdleApplications) {
 
 } // namespace
 
-namespace {
-double residentMiB() {
-    QFile file(QStringLiteral("/proc/self/statm"));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = file.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * double(getpagesize()) / (1024.0 * 1024.0) : 0;
-}
-} // namespace
-
 // Samples logged on battery keep resident memory flat once the database is warm.
 TEST(EnergyLogging, ResidentMemoryStaysFlatOverAHundredSamples) {
     EnergyKit kit;
@@ -139,12 +128,12 @@ TEST(EnergyLogging, ResidentMemoryStaysFlatOverAHundredSamples) {
         kit.clock.advance(180);
         kit.settle();
     }
-    const double before = residentMiB();
+    const double before = ResidentMemory::mebibytes();
     for (int i = 0; i < 100; ++i) {
         kit.clock.advance(180);
         kit.settle();
     }
-    const double after = residentMiB();
+    const double after = ResidentMemory::mebibytes();
     EXPECT_EQ(kit.tool.runCount(), 121);
     EXPECT_EQ(kit.count("EnergyHistory"), 3 * 121);
     EXPECT_LT(after - before, 0.2) << before << " -> " << after << " MiB";

@@ -11,6 +11,7 @@
 #include "statusbar/DockItemManager.h"
 #include "statusbar/StatusBarManager.h"
 #include "statusbar/WidgetManager.h"
+#include "support/ResidentMemory.h"
 #include "support/SharedManualClock.h"
 #include "windows/CPUUsageTableView.h"
 #include "windows/CPUUsageVC.h"
@@ -22,20 +23,10 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
-
-double residentMiB() {
-    QFile file(QStringLiteral("/proc/self/statm"));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = file.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * double(getpagesize()) / (1024.0 * 1024.0) : 0;
-}
 
 struct Observers {
     const char* name;
@@ -124,10 +115,10 @@ TEST_P(AppDelegateMemory, ResidentMemoryStaysFlatOverAHundredSamples) {
     }
     auto& tool = static_cast<SimProcessStatisticsTool&>(*launch.platform->processStatistics);
     const int runs = tool.runCount();
-    const double before = residentMiB();
+    const double before = ResidentMemory::mebibytes();
     for (int i = 0; i < 100; ++i)
         ASSERT_TRUE(sample()) << "sample " << i;
-    const double after = residentMiB();
+    const double after = ResidentMemory::mebibytes();
     EXPECT_GE(tool.runCount() - runs, 100);
     EXPECT_LT(after - before, 0.2) << before << " -> " << after << " MiB";
     launch.center.removeObserver(&samples);
