@@ -196,10 +196,10 @@ TEST(ConcurrentQueue, OneJobAtATimeStartsOneWorker) {
 }
 
 // The pool starts no more workers than jobs run at once. Two jobs queued together start two, not
-// a third for the second while the second worker is on its way. Then the pattern of the
-// power-supply poll: a job queues its follow-up just before it ends, and the worker that ran it
-// takes the follow-up itself before the worker woken for it gets there; the pool stays at two
-// workers, and every job runs.
+// a third for the second while the second worker is on its way. Then a job queued just as a
+// running worker finishes its own (here the job queues it at its end): the idle worker woken
+// for it usually finds the finishing worker has taken it. The pool stays at two workers, and
+// every job runs.
 TEST(ConcurrentQueue, StartsNoMoreWorkersThanJobsRunAtOnce) {
     ConcurrentQueue queue("test.followup", 4);
     std::atomic<bool> release{false};
